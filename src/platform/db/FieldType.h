@@ -1,0 +1,7 @@
+#pragma once
+
+namespace db {
+
+enum class FieldType { Unknown, Float, Integer, Date, DateTime, Text };
+
+} // namespace db

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace db::sqlite {
+
+// Per-connection state shared by the Oracle dialect's functions and the ERP's routines.
+// It lives exactly as long as the connection's sqlite3 handle.
+struct OracleSession
+{
+    // NLS_DATE_FORMAT, in Oracle's notation; ORVEL.SET_NLS_PARAMETERS changes it.
+    QString nlsDateFormat = QStringLiteral("DD-MON-RR");
+    // Added to the local clock by SYSDATE, so a server clock apart from the local one can be shown.
+    qint64 clockOffsetSeconds = 0;
+};
+
+} // namespace db::sqlite

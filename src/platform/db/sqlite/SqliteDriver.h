@@ -1,0 +1,32 @@
+#pragma once
+
+#include "../Driver.h"
+#include "OracleSession.h"
+
+#include <functional>
+
+struct sqlite3;
+
+namespace db::sqlite {
+
+// The embedded engine. A connection's SERVER NAME is a development database folder (one SQLite
+// file per schema, `<schema>.db`, attached under its schema's name), ":memory:" for an empty
+// in-memory database, or an alias that the alias resolver turns into one of those.
+class DB_EXPORT SqliteDriver : public Driver
+{
+public:
+    // Runs on every new connection after the schemas are attached; may throw DatabaseError to
+    // refuse the login (the connection is then closed).
+    using ConnectionInitializer = std::function<void(sqlite3 *, OracleSession &, const ParamList &)>;
+    using AliasResolver = std::function<QString(const QString &alias)>;
+
+    QString name() const override { return QStringLiteral("ORACLE"); }
+    std::unique_ptr<DriverConnection> connect(const ParamList &params) override;
+
+    static void addConnectionInitializer(ConnectionInitializer init);
+    static void setAliasResolver(AliasResolver resolver);
+    // The process's one instance, registered under "ORACLE" on first use.
+    static std::shared_ptr<SqliteDriver> instance();
+};
+
+} // namespace db::sqlite

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "../../DbExport.h"
+#include "../../FieldType.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db::sqlite::oracle {
+
+struct ColumnHint
+{
+    QString name;                          // empty: take SQLite's column name
+    FieldType type = FieldType::Unknown;   // Unknown: the driver infers from the values
+};
+
+// What one Oracle statement text becomes: SQLite statements run in order on one connection, each
+// binding whichever of the caller's named parameters it uses; the last one gives the result.
+struct Translation
+{
+    std::vector<QString> statements;
+    std::vector<ColumnHint> columns; // result columns of the last statement, when it is a query
+};
+
+// Declared type of a table's column, for typing expressions over it; Unknown when there is no
+// such column. Schema is empty for an unqualified table name.
+using ColumnTypeLookup =
+    std::function<FieldType(const QString &schema, const QString &table, const QString &column)>;
+
+// Translates the Oracle dialect to SQLite's, caching by statement text. One per connection.
+// Throws DatabaseError ("ORA-nnnnn: ...") naming a construct it cannot translate.
+class DB_EXPORT Translator
+{
+public:
+    explicit Translator(ColumnTypeLookup columnType);
+    ~Translator();
+    std::shared_ptr<const Translation> translate(const QString &oracleSql);
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
+
+} // namespace db::sqlite::oracle

@@ -1,0 +1,3 @@
+#pragma once
+
+#define FORMAT_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+#include <memory>
+
+// An empty embedded database, opened by its own component.
+inline std::unique_ptr<db::Database> openMemoryDatabase(const QString &name,
+                                                        db::Session &session = db::Session::defaultSession())
+{
+    auto database = std::make_unique<db::Database>(nullptr, session);
+    database->setDatabaseName(name);
+    database->params().lines() << QStringLiteral("SERVER NAME=:memory:");
+    database->open();
+    return database;
+}
+
+inline void exec(db::Database &database, const QString &sql)
+{
+    db::Query query;
+    query.setDatabase(&database);
+    query.setSql(sql);
+    query.execSql();
+}
