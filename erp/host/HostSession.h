@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/settings/InstallationSettings.h"
+
+#include <QString>
+#include <memory>
+
+// The host's own open session on the development database, and the parameter rows it leaves in the
+// session table for the plug-in.
+class HostSession
+{
+public:
+    // Logs in to the database folder with the installation's user; throws db::DatabaseError.
+    HostSession(const QString &databaseFolder, settings::InstallationSettings settings);
+
+    db::Database &database() { return *m_database; }
+    db::DBHandle handle() const { return m_database->handle(); }
+
+    // Writes the "*BDE*" rows (connection parameters, LANGUAGE, DEFAULT COMPANY), replacing any left.
+    void writeParameterRows(const QString &language, const QString &defaultCompany = QStringLiteral("1"));
+    // How many "*BDE*" rows are still in the session table.
+    int parameterRowsLeft();
+
+private:
+    QString m_folder;
+    settings::InstallationSettings m_settings;
+    std::unique_ptr<db::Database> m_database;
+};

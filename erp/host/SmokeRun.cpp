@@ -1,0 +1,51 @@
+#include "SmokeRun.h"
+
+#include "DemoDatabase.h"
+#include "HostSession.h"
+#include "PluginLibrary.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Session.h"
+
+#include <QApplication>
+#include <stdexcept>
+
+namespace {
+int activeLanguage()
+{
+    const QObject *dispatcher = qApp->findChild<QObject *>(QStringLiteral("siLangDispatcher_Main"));
+    if (!dispatcher)
+        throw std::runtime_error("the plug-in's language dispatcher is not there");
+    return dispatcher->property("ActiveLanguage").toInt();
+}
+} // namespace
+
+int runSmoke(const QString &databaseFolder, const QString &language, QTextStream &out, QTextStream &err)
+{
+    try {
+        HostSession session(databaseFolder, ensureDemoDatabase(databaseFolder));
+        session.writeParameterRows(language);
+        PluginLibrary plugin(PluginLibrary::defaultPath());
+        plugin.load();
+        plugin.dbSync(session.handle());
+
+        const db::Database *database = db::Session::defaultSession().findDatabase(QStringLiteral("Data_Base"));
+        if (!database)
+            throw std::runtime_error("the plug-in's database component is not there");
+        for (const QString &name : database->params().names())
+            out << "parameter: " << name << '\n';
+        out << "language: " << activeLanguage() << '\n';
+        out << "bde rows left: " << (session.parameterRowsLeft() > 0 ? "yes" : "no") << '\n';
+        out.flush();
+
+        plugin.libExit();
+        plugin.unload();
+        if (db::Session::defaultSession().findDatabase(QStringLiteral("Data_Base")))
+            throw std::runtime_error("the plug-in's database component outlived LibExit");
+        return session.parameterRowsLeft() > 0 ? 1 : 0;
+    } catch (const db::DatabaseError &e) {
+        err << "erp-host: " << e.message() << '\n';
+    } catch (const std::exception &e) {
+        err << "erp-host: " << e.what() << '\n';
+    }
+    return 1;
+}

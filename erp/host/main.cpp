@@ -1,0 +1,64 @@
+// erp-host: a small stand-in for the ERP host program.
+//   erp-host [--db DIR] [--language TEXT] [--smoke]
+#include "DemoDatabase.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "PluginLibrary.h"
+#include "SmokeRun.h"
+#include "erp/database/DevDatabase.h"
+#include "platform/db/DatabaseError.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    const bool smoke = [&] {
+        for (int i = 1; i < argc; ++i)
+            if (qstrcmp(argv[i], "--smoke") == 0)
+                return true;
+        return false;
+    }();
+    // Headless runs need no display.
+    if (smoke || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                  && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("erp-host"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in ERP host for the R206 plug-in."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Development database folder (default: the demo database)."),
+                      QStringLiteral("DIR"), defaultDemoFolder()});
+    parser.addOption({QStringLiteral("language"), QStringLiteral("Value of the LANGUAGE row the host writes."),
+                      QStringLiteral("TEXT"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("smoke"), QStringLiteral("Load, synchronise and release the plug-in headless.")});
+    parser.process(application);
+
+    erp::installDevelopmentDatabase();
+    const QString folder = parser.value(QStringLiteral("db"));
+    const QString language = parser.value(QStringLiteral("language"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (parser.isSet(QStringLiteral("smoke")))
+        return runSmoke(folder, language, out, err);
+
+    try {
+        HostSession session(folder, ensureDemoDatabase(folder));
+        session.writeParameterRows(language);
+        PluginLibrary plugin(PluginLibrary::defaultPath());
+        plugin.load();
+        plugin.dbSync(session.handle());
+        HostWindow window(session, plugin, language);
+        window.show();
+        return application.exec();
+    } catch (const db::DatabaseError &e) {
+        err << "erp-host: " << e.message() << '\n';
+    } catch (const std::exception &e) {
+        err << "erp-host: " << e.what() << '\n';
+    }
+    return 1;
+}

@@ -1,0 +1,119 @@
+#include "DataModuleLibrary.h"
+
+#include "ConfiguredParameters.h"
+#include "SessionParameters.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/format/FormatSettings.h"
+#include "platform/lang/LangDispatcher.h"
+#include "platform/settings/InstallationSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace plugin {
+
+namespace {
+const QString kDatabaseName = QStringLiteral("Data_Base");
+const QString kSetEmpresa = QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;");
+
+void runSetEmpresa(double code)
+{
+    db::Query query;
+    query.setDatabaseName(kDatabaseName);
+    query.sql() << kSetEmpresa;
+    query.paramByName(QStringLiteral("empresa")).setAsFloat(code);
+    query.execSql();
+}
+
+// The role password goes into the statement text, so only a plain word may get there.
+QString checkedRolePassword()
+{
+    const QString password = settings::InstallationSettings::load().rolePassword;
+    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!plainWord.match(password).hasMatch())
+        throw db::DatabaseError(QStringLiteral("The role password setting is missing or not a plain word"));
+    return password;
+}
+} // namespace
+
+TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DataModule_Library"));
+    siLangDispatcher_Main = new lang::LangDispatcher(this);
+    siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
+    siLangDispatcher_Main->setLanguageNames(
+        {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
+
+    Database1 = new db::Database(this);
+    Database1->setObjectName(QStringLiteral("Database1"));
+    Database1->setDatabaseName(kDatabaseName);
+    Database1->setDriverName(QStringLiteral("ORACLE"));
+    Database1->setParams(configuredParameters());
+    Database1->setAfterConnect([this](db::Database &sender) { Database1AfterConnect(sender); });
+
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    // Lets an adopted handle go without touching the host's connection.
+    Database1->close();
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    if (!QFileInfo::exists(path))
+        return;
+    cxLocalizer.loadFromFile(path);
+    cxLocalizer.setLanguage(1);
+    cxLocalizer.setActive(true);
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Database &sender)
+{
+    db::Query query;
+    query.setDatabase(&sender);
+    query.sql() << QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY ") + checkedRolePassword();
+    query.execSql();
+
+    query.sql().clear();
+    query.sql() << QStringLiteral("BEGIN ORVEL.SET_NLS_PARAMETERS; END;");
+    query.execSql();
+
+    query.sql().clear();
+    query.sql() << kSetEmpresa;
+    const auto company = fmt::strToFloat(sender.params().valueOr(QStringLiteral("DEFAULT COMPANY")).trimmed());
+    query.paramByName(QStringLiteral("empresa")).setAsFloat(company.value_or(1.0));
+    query.execSql();
+}
+
+void TDataModule_Library::SetEmpresa(double code)
+{
+    runSetEmpresa(code);
+}
+
+int TDataModule_Library::languageFromParameter(const std::optional<QString> &value)
+{
+    bool ok = false;
+    const int language = value.value_or(QString()).trimmed().toInt(&ok);
+    return ok ? language : 1;
+}
+
+void TDataModule_Library::synchronise(db::DBHandle handle)
+{
+    Database1->close();
+    Database1->setHandle(handle);
+    const QString parameters = GetParametrosSessao();
+    Database1->close();
+    Database1->setParams(db::ParamList::fromText(parameters));
+    Database1->setHandle(handle);
+    siLangDispatcher_Main->setActiveLanguage(
+        languageFromParameter(Database1->params().value(QStringLiteral("LANGUAGE"))));
+}
+
+} // namespace plugin

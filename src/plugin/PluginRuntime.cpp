@@ -1,0 +1,116 @@
+#include "PluginRuntime.h"
+
+#include "DataModuleLibrary.h"
+#include "DeferredUnits.h"
+#include "LongLivedObjects.h"
+#include "OpenForm.h"
+#include "json/FieldMappings.h"
+#include "platform/app/Application.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+namespace plugin {
+
+namespace {
+bool releasedFlag = false;
+std::unique_ptr<QApplication> ownQApplication;
+QDialog *lastReportWindow = nullptr; // the instance created last; nothing reads it
+
+ReportWindowFactory &reportWindowFactory()
+{
+    static ReportWindowFactory factory;
+    return factory;
+}
+
+void ensureQApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "r206plugin";
+    static char *argv[] = {name, nullptr};
+    ownQApplication = std::make_unique<QApplication>(argc, argv);
+}
+
+void initializeModules()
+{
+    json::initializeFieldMappings();
+}
+
+void finalizeModules()
+{
+    json::finalizeFieldMappings();
+}
+} // namespace
+
+void onLoad()
+{
+    try {
+        ensureQApplication();
+        initializeModules();
+        startUp();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "r206plugin: start-up failed: %s\n", e.what());
+    }
+}
+
+void onUnload()
+{
+    // Whatever the application object still owns goes now, while this library's code is still
+    // mapped: report windows left open, or everything when release() never ran.
+    if (app::Application::exists())
+        app::Application::shutdown();
+    const QString complaint = unloadCheck();
+    if (!complaint.isEmpty())
+        std::fprintf(stderr, "r206plugin: %s\n", complaint.toUtf8().constData());
+    finalizeModules();
+    ownQApplication.reset();
+}
+
+void startUp()
+{
+    releasedFlag = false;
+    initializeControlUnits();
+    app::Application &application = app::Application::instance();
+    // Reachable by name from the host's object tree, so the running plug-in can be inspected.
+    application.setParent(QCoreApplication::instance());
+    createLongLivedObjects(application);
+    application.applyDefaultFormats();
+}
+
+void release()
+{
+    freeLongLivedObjects(app::Application::instance());
+    finalizeControlUnits();
+    releasedFlag = true;
+}
+
+bool released()
+{
+    return releasedFlag;
+}
+
+void synchronise(db::DBHandle handle)
+{
+    app::Application::instance().ensureMainWindow();
+    DataModule_Library->synchronise(handle);
+}
+
+void setReportWindowFactory(ReportWindowFactory factory)
+{
+    reportWindowFactory() = std::move(factory);
+}
+
+void openReportWindow(bool modal)
+{
+    if (!reportWindowFactory())
+        return;
+    QDialog *window = reportWindowFactory()();
+    app::Application::instance().adopt(window);
+    lastReportWindow = window;
+    OpenForm(window, modal);
+}
+
+} // namespace plugin
