@@ -48,8 +48,9 @@ private Q_SLOTS:
         m_db = openMemoryDatabase(QStringLiteral("Data_Base"));
         exec(*m_db, QStringLiteral("create table item (id INTEGER, qty INTEGER, price NUMBER, made DATE, stamp TIMESTAMP, name VARCHAR2(40))"));
         exec(*m_db, QStringLiteral("insert into item values "
-                                   "(1, 12, 1200.5, '2026-03-05', '2026-03-05 14:30:15', 'Picanha'),"
-                                   "(2, 5, 0.25, '1899-12-30', '2026-03-06', 'Fraldinha'),"
+                                   "(1, 12, 1200.5, to_date('2026-03-05', 'YYYY-MM-DD'), "
+                                   "to_date('2026-03-05 14:30:15', 'YYYY-MM-DD HH24:MI:SS'), 'Picanha'),"
+                                   "(2, 5, 0.25, to_date('1899-12-30', 'YYYY-MM-DD'), to_date('2026-03-06', 'YYYY-MM-DD'), 'Fraldinha'),"
                                    "(3, NULL, NULL, NULL, NULL, NULL)"));
     }
     void cleanup() { m_db.reset(); }
@@ -134,7 +135,7 @@ private Q_SLOTS:
         auto q = query(QStringLiteral("select * from item order by id"));
         q->open();
         db::Field &field = q->fieldByName(column.toLower());
-        QCOMPARE(field.fieldName(), column.toLower()); // as the database returned it
+        QCOMPARE(field.fieldName(), column); // as the database names it: Oracle upper-cases unquoted names
         QCOMPARE(int(field.dataType()), type);
         QVERIFY(!field.isNull());
         QCOMPARE(field.asString(), text);

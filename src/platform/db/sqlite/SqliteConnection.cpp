@@ -132,6 +132,15 @@ QVariant readValue(sqlite3_stmt *stmt, int column, FieldType type)
                              sqlite3_column_bytes(stmt, column));
 }
 
+bool changesSchema(sqlite3_stmt *stmt)
+{
+    const char *text = sqlite3_sql(stmt);
+    while (text && *text && QChar::isSpace(uchar(*text)))
+        ++text;
+    const QByteArray head = QByteArray(text).left(6).toUpper();
+    return head.startsWith("CREATE") || head.startsWith("ALTER") || head.startsWith("DROP");
+}
+
 FieldType typeFromStorage(int storage)
 {
     switch (storage) {
@@ -197,7 +206,8 @@ SqliteConnection::SqliteConnection(sqlite3 *db, std::unique_ptr<OracleSession> s
     m_translator = std::make_unique<oracle::Translator>(
         [this](const QString &schema, const QString &table, const QString &column) {
             return declaredType(schema, table, column);
-        });
+        },
+        [this](const QString &schema, const QString &table) { return tableColumns(schema, table); });
 #endif
 }
 
@@ -207,40 +217,57 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(m_db);
 }
 
-FieldType SqliteConnection::declaredType(const QString &schema, const QString &table, const QString &column)
+const SqliteConnection::TableColumns &SqliteConnection::tableColumns(const QString &schema, const QString &table)
 {
     const QString key = (schema + QLatin1Char('.') + table).toUpper();
-    auto it = m_tableTypes.find(key);
-    if (it == m_tableTypes.end()) {
-        QHash<QString, FieldType> columns;
-        QStringList schemas;
-        if (!schema.isEmpty()) {
-            schemas << schema.toLower();
-        } else {
-            Statement list;
-            sqlite3_prepare_v2(m_db, "PRAGMA database_list", -1, &list.stmt, nullptr);
-            while (sqlite3_step(list.stmt) == SQLITE_ROW)
-                schemas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list.stmt, 1)));
-        }
-        for (const QString &candidate : schemas) {
-            Statement info;
-            const QByteArray sql =
-                (QStringLiteral("PRAGMA ") + quoted(candidate) + QStringLiteral(".table_info(")
-                 + quoted(table.toLower()) + QLatin1Char(')'))
-                    .toUtf8();
-            if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &info.stmt, nullptr) != SQLITE_OK)
-                continue;
-            while (sqlite3_step(info.stmt) == SQLITE_ROW) {
-                const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.stmt, 1)));
-                const QString decl = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.stmt, 2)));
-                columns.insert(name.toUpper(), typeFromDeclaration(decl));
-            }
-            if (!columns.isEmpty())
-                break;
-        }
-        it = m_tableTypes.insert(key, columns);
+    if (const auto it = m_tableColumns.constFind(key); it != m_tableColumns.constEnd())
+        return *it;
+    QStringList schemas;
+    if (!schema.isEmpty()) {
+        schemas << schema.toLower();
+    } else {
+        Statement list;
+        sqlite3_prepare_v2(m_db, "PRAGMA database_list", -1, &list.stmt, nullptr);
+        while (sqlite3_step(list.stmt) == SQLITE_ROW)
+            schemas << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list.stmt, 1)));
     }
-    return it->value(column.toUpper(), FieldType::Unknown);
+    TableColumns columns;
+    for (const QString &candidate : schemas) {
+        Statement info;
+        const QByteArray sql = (QStringLiteral("PRAGMA ") + quoted(candidate) + QStringLiteral(".table_info(")
+                                + quoted(table.toLower()) + QLatin1Char(')'))
+                                   .toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &info.stmt, nullptr) != SQLITE_OK)
+            continue;
+        while (sqlite3_step(info.stmt) == SQLITE_ROW) {
+            const auto text = [&](int c) {
+                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.stmt, c)));
+            };
+            columns.emplace_back(text(1), typeFromDeclaration(text(2)));
+        }
+        if (!columns.empty())
+            break;
+    }
+    static const TableColumns none;
+    if (columns.empty())
+        return none; // a table made later must still be found
+    return *m_tableColumns.insert(key, std::move(columns));
+}
+
+void SqliteConnection::forgetSchema()
+{
+    m_tableColumns.clear();
+#ifdef R206_HAS_ORACLE_DIALECT
+    m_translator->clearCache();
+#endif
+}
+
+FieldType SqliteConnection::declaredType(const QString &schema, const QString &table, const QString &column)
+{
+    for (const auto &[name, type] : tableColumns(schema, table))
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return type;
+    return FieldType::Unknown;
 }
 
 ResultSet SqliteConnection::execute(const QString &sql, const Bindings &bindings)
@@ -275,6 +302,8 @@ ResultSet SqliteConnection::execute(const QString &sql, const Bindings &bindings
                 if (!st.stmt)
                     continue; // only whitespace or a comment was left
                 bindAll(st.stmt, bindings);
+                if (changesSchema(st.stmt))
+                    forgetSchema();
                 const bool last = s + 1 == statements.size() && QByteArray(tail).trimmed().isEmpty();
                 const int columnCount = sqlite3_column_count(st.stmt);
                 ResultSet current;

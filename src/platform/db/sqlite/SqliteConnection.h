@@ -4,6 +4,8 @@
 #include "OracleSession.h"
 
 #include <QHash>
+#include <utility>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -30,13 +32,16 @@ public:
     OracleSession &session() { return *m_session; }
 
 private:
+    using TableColumns = std::vector<std::pair<QString, FieldType>>;
+    // Columns of a table in order with their declared types, cached until the schema changes.
+    const TableColumns &tableColumns(const QString &schema, const QString &table);
     FieldType declaredType(const QString &schema, const QString &table, const QString &column);
+    void forgetSchema();
 
     sqlite3 *m_db;
     std::unique_ptr<OracleSession> m_session;
     std::unique_ptr<oracle::Translator> m_translator;
-    // schema.table -> column (upper case) -> type
-    QHash<QString, QHash<QString, FieldType>> m_tableTypes;
+    QHash<QString, TableColumns> m_tableColumns; // by upper-case "schema.table"
 };
 
 // An engine message in Oracle's wording ("ORA-nnnnn: ...").

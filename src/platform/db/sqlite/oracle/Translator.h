@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace db::sqlite::oracle {
@@ -29,14 +30,22 @@ struct Translation
 using ColumnTypeLookup =
     std::function<FieldType(const QString &schema, const QString &table, const QString &column)>;
 
+// Columns of a table in their order, with their declared types; empty when the table is unknown.
+// Optional: it lets `SELECT *` and `T.*` over tables be named and typed as Oracle does.
+using TableColumnsLookup = std::function<std::vector<std::pair<QString, FieldType>>(const QString &schema,
+                                                                                    const QString &table)>;
+
 // Translates the Oracle dialect to SQLite's, caching by statement text. One per connection.
 // Throws DatabaseError ("ORA-nnnnn: ...") naming a construct it cannot translate.
 class DB_EXPORT Translator
 {
 public:
-    explicit Translator(ColumnTypeLookup columnType);
+    explicit Translator(ColumnTypeLookup columnType, TableColumnsLookup tableColumns = {});
     ~Translator();
     std::shared_ptr<const Translation> translate(const QString &oracleSql);
+    // Forgets every cached translation; their column names and types may be stale once the
+    // schema changed.
+    void clearCache();
 
 private:
     struct Cache;

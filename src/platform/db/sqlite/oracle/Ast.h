@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace db::sqlite::oracle {
+
+// An identifier as Oracle reads it: unquoted ones are compared in upper case.
+struct Ident
+{
+    QString text;
+    bool quoted = false;
+
+    QString normalized() const { return quoted ? text : text.toUpper(); }
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
+struct Query;
+struct Expr;
+using ExprPtr = std::unique_ptr<Expr>;
+using QueryPtr = std::unique_ptr<Query>;
+
+struct Expr
+{
+    enum class Kind {
+        String,    // text
+        Number,    // text
+        Null,
+        Bind,      // text: the name after ':'
+        Column,    // parts: [schema.][table.]column; outerJoin when marked (+)
+        Star,      // parts: optional qualifier ("*" in COUNT(*) too)
+        Function,  // parts: dotted name; args; distinct
+        Unary,     // op: "-", "+", "NOT"; args[0]
+        Binary,    // op: arithmetic, "||", comparison, "AND", "OR"; args[0], args[1]
+        Case,      // args: [operand?] when/then pairs, [else]; hasOperand, hasElse
+        Subquery,  // query
+        Exists,    // query
+        InList,    // args[0] IN (args[1..]); negated
+        InQuery,   // args[0] IN (query); negated
+        Between,   // args[0] BETWEEN args[1] AND args[2]; negated
+        IsNull,    // args[0] IS [NOT] NULL; negated
+        Like,      // args[0] LIKE args[1] [ESCAPE args[2]]; negated
+        Paren,     // args[0] (kept, so expression names read as written)
+    };
+    Kind kind;
+    QString text;
+    QString op;
+    std::vector<Ident> parts;
+    std::vector<ExprPtr> args;
+    QueryPtr query;
+    bool outerJoin = false;
+    bool distinct = false;
+    bool negated = false;
+    bool hasOperand = false;
+    bool hasElse = false;
+    int firstToken = 0; // token range in the statement, for Oracle's names of unaliased columns
+    int lastToken = 0;
+
+    explicit Expr(Kind k) : kind(k) {}
+};
+
+struct SelectItem
+{
+    ExprPtr expr;   // null for a star
+    bool star = false;
+    Ident starQualifier;
+    Ident alias;
+};
+
+struct TableRef
+{
+    enum class Join { Comma, Inner, Left, Right, Full, Cross };
+    Join join = Join::Comma;
+    std::vector<Ident> name; // [schema.]table; empty for a derived table
+    QueryPtr derived;
+    Ident alias;
+    ExprPtr on;
+};
+
+struct OrderItem
+{
+    ExprPtr expr;
+    bool desc = false;
+    QString nulls; // "FIRST", "LAST" or empty (Oracle's default)
+};
+
+struct SelectCore
+{
+    QString leadingComment;
+    bool distinct = false;
+    std::vector<SelectItem> items;
+    std::vector<TableRef> from;
+    ExprPtr where;
+    std::vector<ExprPtr> groupBy;
+    ExprPtr having;
+};
+
+struct Query
+{
+    std::vector<SelectCore> cores;
+    std::vector<QString> setOps; // between cores: "UNION ALL", "UNION", "INTERSECT", "EXCEPT"
+    std::vector<OrderItem> orderBy;
+    QString limit; // SQLite's own LIMIT clause, passed on as written
+};
+
+struct Assignment
+{
+    Ident column;
+    ExprPtr value;
+};
+
+// One statement of the Oracle dialect.
+struct Statement
+{
+    enum class Kind { Select, Insert, Update, Delete, Call, Block, SetRole, PassThrough, Nothing };
+    Kind kind = Kind::Nothing;
+    QueryPtr query;                   // Select; Insert ... SELECT
+    std::vector<Ident> table;         // Insert, Update, Delete target
+    Ident alias;
+    std::vector<Ident> columns;       // Insert column list
+    std::vector<std::vector<ExprPtr>> values; // Insert VALUES rows
+    std::vector<Assignment> assignments;      // Update
+    ExprPtr where;                    // Update, Delete
+    ExprPtr call;                     // Call: a Function or Column expression naming the routine
+    std::vector<Statement> body;      // Block
+    QString role;                     // SetRole
+    QString password;                 // SetRole; never shown anywhere
+};
+
+} // namespace db::sqlite::oracle

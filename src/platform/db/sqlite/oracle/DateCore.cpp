@@ -1,0 +1,417 @@
+#include "DateCore.h"
+
+#include "OraError.h"
+
+#include <QDate>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace db::sqlite::oracle {
+
+namespace {
+const char *const monthNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                  "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char *const dayNames[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+
+bool digits(const char *p, int n, int &value)
+{
+    value = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        value = value * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+QByteArray applyCase(const char *upperName, int letterCase, int abbreviate)
+{
+    QByteArray name(upperName);
+    if (abbreviate > 0)
+        name.truncate(abbreviate);
+    if (letterCase == 2)
+        return name.toLower();
+    if (letterCase == 1)
+        return name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QByteArray padded(int value, int width, bool fill)
+{
+    QByteArray text = QByteArray::number(value);
+    if (!fill)
+        while (text.size() < width)
+            text.prepend('0');
+    return text;
+}
+} // namespace
+
+bool parseIsoDate(const char *s, int n, DateParts &out)
+{
+    if (n < 10 || s[4] != '-' || s[7] != '-')
+        return false;
+    if (!digits(s, 4, out.year) || !digits(s + 5, 2, out.month) || !digits(s + 8, 2, out.day))
+        return false;
+    out.hour = out.minute = out.second = 0;
+    if (n > 10) {
+        if ((s[10] != ' ' && s[10] != 'T') || n < 16 || s[13] != ':')
+            return false;
+        if (!digits(s + 11, 2, out.hour) || !digits(s + 14, 2, out.minute))
+            return false;
+        if (n >= 19 && s[16] == ':' && !digits(s + 17, 2, out.second))
+            return false;
+    }
+    return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= daysInMonth(out.year, out.month);
+}
+
+int canonicalText(const DateParts &d, char *b)
+{
+    auto put = [&](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            b[at + i] = char('0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, d.year, 4);
+    b[4] = '-';
+    put(5, d.month, 2);
+    b[7] = '-';
+    put(8, d.day, 2);
+    if (d.hour == 0 && d.minute == 0 && d.second == 0)
+        return 10;
+    b[10] = ' ';
+    put(11, d.hour, 2);
+    b[13] = ':';
+    put(14, d.minute, 2);
+    b[16] = ':';
+    put(17, d.second, 2);
+    return 19;
+}
+
+QByteArray canonicalText(const DateParts &d)
+{
+    char buffer[32];
+    int n;
+    if (d.hour == 0 && d.minute == 0 && d.second == 0)
+        n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+    else
+        n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
+                          d.minute, d.second);
+    return QByteArray(buffer, n);
+}
+
+// Howard Hinnant's civil calendar algorithms: proleptic Gregorian, day 0 = 1970-01-01.
+long long daysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = unsigned((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1);
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + (long long)doe - 719468;
+}
+
+void civilFromDays(long long z, int &year, int &month, int &day)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long y = (long long)yoe + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(y + (month <= 2));
+}
+
+int daysInMonth(int year, int month)
+{
+    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
+        return 29;
+    return lengths[(month - 1) % 12];
+}
+
+double toDayNumber(const DateParts &d)
+{
+    return double(daysFromCivil(d.year, d.month, d.day)) + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
+}
+
+DateParts fromDayNumber(double dayNumber)
+{
+    // Oracle keeps whole seconds: round to the nearest one.
+    const long long seconds = (long long)std::llround(dayNumber * 86400.0);
+    long long days = seconds / 86400;
+    long long rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    DateParts d;
+    civilFromDays(days, d.year, d.month, d.day);
+    d.hour = int(rest / 3600);
+    d.minute = int(rest / 60 % 60);
+    d.second = int(rest % 60);
+    return d;
+}
+
+DateFormat::DateFormat(const QString &model)
+{
+    const QString m = model;
+    int i = 0;
+    const int n = int(m.size());
+    auto starts = [&](const char *word) {
+        return m.mid(i, int(qstrlen(word))).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    auto caseOf = [&](int at) {
+        const bool firstUpper = m[at].isUpper();
+        const bool secondUpper = at + 1 < n && m[at + 1].isUpper();
+        return firstUpper ? (secondUpper ? 0 : 1) : 2;
+    };
+    while (i < n) {
+        const QChar c = m[i];
+        struct Word
+        {
+            const char *text;
+            Kind kind;
+        };
+        static const Word words[] = {{"HH24", Kind::Hour24}, {"HH12", Kind::Hour12}, {"YYYY", Kind::Year4},
+                                     {"RRRR", Kind::RYear4}, {"MONTH", Kind::MonthName}, {"MON", Kind::MonAbbrev},
+                                     {"DAY", Kind::DayName}, {"YY", Kind::Year2}, {"RR", Kind::RYear2},
+                                     {"MM", Kind::Month}, {"MI", Kind::Minute}, {"SS", Kind::Second},
+                                     {"DD", Kind::Day}, {"DY", Kind::DayAbbrev}, {"HH", Kind::Hour12},
+                                     {"AM", Kind::Meridian}, {"PM", Kind::Meridian}, {"FM", Kind::FillMode}};
+        bool matched = false;
+        for (const Word &w : words) {
+            if (starts(w.text)) {
+                m_elements.push_back({w.kind, QByteArray(), caseOf(i)});
+                i += int(qstrlen(w.text));
+                matched = true;
+                if (w.kind == Kind::Hour24 || w.kind == Kind::Hour12 || w.kind == Kind::Minute
+                    || w.kind == Kind::Second)
+                    m_hasTime = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        if (c == QLatin1Char('"')) {
+            const int close = int(m.indexOf(QLatin1Char('"'), i + 1));
+            if (close < 0)
+                raiseOra(1821, QStringLiteral("date format not recognized"));
+            m_elements.push_back({Kind::Literal, m.mid(i + 1, close - i - 1).toUtf8()});
+            i = close + 1;
+            continue;
+        }
+        if (QStringLiteral("-/,.;: ").contains(c)) {
+            m_elements.push_back({Kind::Literal, QString(c).toUtf8()});
+            ++i;
+            continue;
+        }
+        raiseOra(1821, QStringLiteral("date format not recognized"));
+    }
+    if (m_elements.size() == 5 && m_elements[0].kind == Kind::Day && m_elements[1].kind == Kind::Literal
+        && m_elements[2].kind == Kind::Month && m_elements[3].kind == Kind::Literal
+        && (m_elements[4].kind == Kind::Year4 || m_elements[4].kind == Kind::RYear4)
+        && m_elements[1].literal.size() == 1 && m_elements[1].literal == m_elements[3].literal)
+        m_fastSeparator = m_elements[1].literal[0];
+}
+
+int DateFormat::formatFast(const DateParts &d, char *b) const
+{
+    if (!m_fastSeparator || d.year < 0 || d.year > 9999)
+        return -1;
+    b[0] = char('0' + d.day / 10);
+    b[1] = char('0' + d.day % 10);
+    b[2] = m_fastSeparator;
+    b[3] = char('0' + d.month / 10);
+    b[4] = char('0' + d.month % 10);
+    b[5] = m_fastSeparator;
+    int y = d.year;
+    for (int i = 9; i >= 6; --i) {
+        b[i] = char('0' + y % 10);
+        y /= 10;
+    }
+    return 10;
+}
+
+QByteArray DateFormat::format(const DateParts &d) const
+{
+    QByteArray out;
+    bool fill = false;
+    for (const Element &e : m_elements) {
+        switch (e.kind) {
+        case Kind::Literal: out += e.literal; break;
+        case Kind::FillMode: fill = !fill; break;
+        case Kind::Year4:
+        case Kind::RYear4: out += padded(d.year, 4, fill); break;
+        case Kind::Year2:
+        case Kind::RYear2: out += padded(d.year % 100, 2, fill); break;
+        case Kind::Month: out += padded(d.month, 2, fill); break;
+        case Kind::MonAbbrev: out += applyCase(monthNames[d.month - 1], e.letterCase, 3); break;
+        case Kind::MonthName: {
+            QByteArray name = applyCase(monthNames[d.month - 1], e.letterCase, 0);
+            if (!fill)
+                name = name.leftJustified(9, ' ');
+            out += name;
+            break;
+        }
+        case Kind::Day: out += padded(d.day, 2, fill); break;
+        case Kind::DayAbbrev:
+        case Kind::DayName: {
+            const long long days = daysFromCivil(d.year, d.month, d.day);
+            const int weekday = int(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
+            QByteArray name = applyCase(dayNames[weekday], e.letterCase, e.kind == Kind::DayAbbrev ? 3 : 0);
+            if (e.kind == Kind::DayName && !fill)
+                name = name.leftJustified(9, ' ');
+            out += name;
+            break;
+        }
+        case Kind::Hour24: out += padded(d.hour, 2, fill); break;
+        case Kind::Hour12: out += padded(d.hour % 12 == 0 ? 12 : d.hour % 12, 2, fill); break;
+        case Kind::Minute: out += padded(d.minute, 2, fill); break;
+        case Kind::Second: out += padded(d.second, 2, fill); break;
+        case Kind::Meridian: out += applyCase(d.hour < 12 ? "AM" : "PM", e.letterCase, 0); break;
+        }
+    }
+    return out;
+}
+
+int DateFormat::parse(const QByteArray &text, DateParts &out, QString &message) const
+{
+    const QDate today = QDate::currentDate();
+    out = DateParts{today.year(), today.month(), 1, 0, 0, 0};
+    int pos = 0;
+    const int n = int(text.size());
+    bool pm = false, meridian = false;
+    auto fail = [&](int code, const char *text) {
+        message = QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(QLatin1String(text));
+        return code;
+    };
+    auto readNumber = [&](int maxDigits, int &value, int &count) {
+        while (pos < n && text[pos] == ' ')
+            ++pos;
+        value = 0;
+        count = 0;
+        while (pos < n && count < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
+            value = value * 10 + (text[pos] - '0');
+            ++pos;
+            ++count;
+        }
+        return count > 0;
+    };
+    auto rrYear = [&](int yy) {
+        const int current = today.year();
+        const int century = current / 100 * 100;
+        if (current % 100 < 50)
+            return yy < 50 ? century + yy : century - 100 + yy;
+        return yy < 50 ? century + 100 + yy : century + yy;
+    };
+    for (const Element &e : m_elements) {
+        int value = 0, count = 0;
+        switch (e.kind) {
+        case Kind::FillMode: break;
+        case Kind::Literal:
+            // Oracle accepts any punctuation where the model has punctuation.
+            while (pos < n && !std::isalnum(static_cast<unsigned char>(text[pos])))
+                ++pos;
+            break;
+        case Kind::Year4:
+        case Kind::RYear4:
+            if (!readNumber(4, value, count))
+                return fail(1858, "a non-numeric character was found where a numeric was expected");
+            out.year = (e.kind == Kind::RYear4 && count <= 2) ? rrYear(value) : value;
+            break;
+        case Kind::Year2:
+        case Kind::RYear2:
+            if (!readNumber(4, value, count))
+                return fail(1858, "a non-numeric character was found where a numeric was expected");
+            out.year = count > 2 ? value : (e.kind == Kind::RYear2 ? rrYear(value) : today.year() / 100 * 100 + value);
+            break;
+        case Kind::Month:
+            if (!readNumber(2, value, count))
+                return fail(1858, "a non-numeric character was found where a numeric was expected");
+            if (value < 1 || value > 12)
+                return fail(1843, "not a valid month");
+            out.month = value;
+            break;
+        case Kind::MonAbbrev:
+        case Kind::MonthName: {
+            bool found = false;
+            for (int mIndex = 0; mIndex < 12 && !found; ++mIndex) {
+                const QByteArray full(monthNames[mIndex]);
+                for (const QByteArray &candidate : {full, full.left(3)}) {
+                    if (text.mid(pos, candidate.size()).toUpper() == candidate) {
+                        out.month = mIndex + 1;
+                        pos += int(candidate.size());
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found)
+                return fail(1843, "not a valid month");
+            break;
+        }
+        case Kind::Day:
+            if (!readNumber(2, value, count))
+                return fail(1858, "a non-numeric character was found where a numeric was expected");
+            if (value < 1 || value > 31)
+                return fail(1847, "day of month must be between 1 and last day of month");
+            out.day = value;
+            break;
+        case Kind::DayAbbrev:
+        case Kind::DayName:
+            while (pos < n && std::isalpha(static_cast<unsigned char>(text[pos])))
+                ++pos;
+            break;
+        case Kind::Hour24:
+        case Kind::Hour12:
+            if (!readNumber(2, value, count))
+                return fail(1858, "a non-numeric character was found where a numeric was expected");
+            if (e.kind == Kind::Hour24 ? value > 23 : (value < 1 || value > 12))
+                return fail(e.kind == Kind::Hour24 ? 1850 : 1849,
+                            e.kind == Kind::Hour24 ? "hour must be between 0 and 23" : "hour must be between 1 and 12");
+            out.hour = value;
+            break;
+        case Kind::Minute:
+            if (!readNumber(2, value, count))
+                return fail(1858, "a non-numeric character was found where a numeric was expected");
+            if (value > 59)
+                return fail(1851, "minutes must be between 0 and 59");
+            out.minute = value;
+            break;
+        case Kind::Second:
+            if (!readNumber(2, value, count))
+                return fail(1858, "a non-numeric character was found where a numeric was expected");
+            if (value > 59)
+                return fail(1852, "seconds must be between 0 and 59");
+            out.second = value;
+            break;
+        case Kind::Meridian: {
+            const QByteArray word = text.mid(pos, 2).toUpper();
+            if (word != "AM" && word != "PM")
+                return fail(1855, "AM/A.M. or PM/P.M. required");
+            meridian = true;
+            pm = word == "PM";
+            pos += 2;
+            break;
+        }
+        }
+    }
+    while (pos < n && text[pos] == ' ')
+        ++pos;
+    if (pos < n)
+        return fail(1830, "date format picture ends before converting entire input string");
+    if (meridian)
+        out.hour = out.hour % 12 + (pm ? 12 : 0);
+    if (out.day > daysInMonth(out.year, out.month))
+        return fail(1839, "date not valid for month specified");
+    if (out.year < 1 || out.year > 9999)
+        return fail(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    return 0;
+}
+
+} // namespace db::sqlite::oracle

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "../OracleSession.h"
+#include "DateCore.h"
+
+#include <QByteArray>
+#include <sqlite3.h>
+
+namespace db::sqlite::oracle::support {
+
+// Helpers shared by the SQL functions of the dialect; each runs once per row, so they stay small.
+inline OracleSession *session(sqlite3_context *ctx)
+{
+    return static_cast<OracleSession *>(sqlite3_user_data(ctx));
+}
+
+inline QByteArray textOf(sqlite3_value *v)
+{
+    return QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+inline void resultText(sqlite3_context *ctx, const QByteArray &text)
+{
+    if (text.isEmpty()) // Oracle has no empty string: it is null
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+inline void resultError(sqlite3_context *ctx, const QString &message)
+{
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+// Reads a stored date; false (with the error set on ctx) when the value is not one.
+bool dateArgument(sqlite3_context *ctx, sqlite3_value *v, DateParts &out);
+
+// The value as Oracle converts it to text: numbers without trailing zeros, dates with the
+// session's date format, text as it is. `isDate` forces the date reading of text.
+bool textArgument(sqlite3_context *ctx, sqlite3_value *v, QByteArray &out, bool isDate = false);
+
+// The session's date format, compiled once per format text.
+const DateFormat &sessionDateFormat(sqlite3_context *ctx);
+
+// A format model argument, compiled once per statement through SQLite's auxiliary data.
+template <typename Format>
+const Format *cachedFormat(sqlite3_context *ctx, int argument, const QString &model);
+
+void registerDateFunctions(sqlite3 *db, OracleSession *session);
+void registerTextFunctions(sqlite3 *db, OracleSession *session);
+void registerNumberFunctions(sqlite3 *db, OracleSession *session);
+
+} // namespace db::sqlite::oracle::support

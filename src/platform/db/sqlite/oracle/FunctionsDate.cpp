@@ -1,0 +1,190 @@
+#include "FunctionSupport.h"
+
+#include "NumberText.h"
+
+#include <QDateTime>
+
+// Date functions: SYSDATE, date arithmetic, TRUNC, TO_CHAR and TO_DATE of dates, and the readings
+// of text compared with dates.
+namespace db::sqlite::oracle::support {
+
+namespace {
+void resultDate(sqlite3_context *ctx, const DateParts &date)
+{
+    char buffer[24];
+    sqlite3_result_text(ctx, buffer, canonicalText(date, buffer), SQLITE_TRANSIENT);
+}
+
+bool isNull(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QDateTime now = QDateTime::currentDateTime().addSecs(session(ctx)->clockOffsetSeconds);
+    const QDate d = now.date();
+    const QTime t = now.time();
+    resultDate(ctx, DateParts{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+}
+
+// ora_date_add(date, days): a date plus a number of days, fractions being hours and minutes.
+void dateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    DateParts date;
+    if (!dateArgument(ctx, argv[0], date))
+        return;
+    const int type = sqlite3_value_numeric_type(argv[1]);
+    if (type == SQLITE_INTEGER) {
+        long long days = daysFromCivil(date.year, date.month, date.day) + sqlite3_value_int64(argv[1]);
+        civilFromDays(days, date.year, date.month, date.day);
+        return resultDate(ctx, date);
+    }
+    if (type != SQLITE_FLOAT)
+        return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    resultDate(ctx, fromDayNumber(toDayNumber(date) + sqlite3_value_double(argv[1])));
+}
+
+// ora_date_diff(a, b): days from b to a.
+void dateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    DateParts a, b;
+    if (!dateArgument(ctx, argv[0], a) || !dateArgument(ctx, argv[1], b))
+        return;
+    const double diff = toDayNumber(a) - toDayNumber(b);
+    if (diff == double((long long)diff))
+        sqlite3_result_int64(ctx, (long long)diff);
+    else
+        sqlite3_result_double(ctx, diff);
+}
+
+// ora_trunc_date(date [, unit]): the start of the day, month or year.
+void truncDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    DateParts date;
+    if (!dateArgument(ctx, argv[0], date))
+        return;
+    const QString unit = argc > 1 ? QString::fromUtf8(textOf(argv[1])).trimmed().toUpper() : QStringLiteral("DD");
+    date.hour = date.minute = date.second = 0;
+    if (unit == QLatin1String("MM") || unit == QLatin1String("MON") || unit == QLatin1String("MONTH")) {
+        date.day = 1;
+    } else if (unit == QLatin1String("YYYY") || unit == QLatin1String("YY") || unit == QLatin1String("YEAR")
+               || unit == QLatin1String("RRRR") || unit == QLatin1String("RR")) {
+        date.day = 1;
+        date.month = 1;
+    } else if (unit != QLatin1String("DD") && unit != QLatin1String("DDD") && unit != QLatin1String("J")) {
+        return resultError(ctx, QStringLiteral("ORA-01898: too many precision specifiers"));
+    }
+    resultDate(ctx, date);
+}
+
+// ora_to_char_date(date, model | NULL): NULL model means the session's date format.
+void toCharDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    DateParts date;
+    if (!dateArgument(ctx, argv[0], date))
+        return;
+    const DateFormat *format = &sessionDateFormat(ctx);
+    if (argc > 1 && !isNull(argv[1])) {
+        format = cachedFormat<DateFormat>(ctx, 1, QString::fromUtf8(textOf(argv[1])));
+        if (!format)
+            return;
+    }
+    char buffer[16];
+    if (const int length = format->formatFast(date, buffer); length > 0)
+        return sqlite3_result_text(ctx, buffer, length, SQLITE_TRANSIENT);
+    resultText(ctx, format->format(date));
+}
+
+// ora_to_date(text, model | NULL), also the reading of a text literal compared with a date.
+void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
+        return resultError(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
+    const DateFormat *format = &sessionDateFormat(ctx);
+    if (argc > 1 && !isNull(argv[1])) {
+        format = cachedFormat<DateFormat>(ctx, 1, QString::fromUtf8(textOf(argv[1])));
+        if (!format)
+            return;
+    }
+    DateParts date;
+    QString message;
+    if (format->parse(textOf(argv[0]), date, message) != 0)
+        return resultError(ctx, message);
+    resultDate(ctx, date);
+}
+
+// ora_param_date(value): a bound value compared with a date. The data layer binds dates as
+// stored text, so that is taken as it is; other text is read with the session's format.
+void paramDate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    DateParts date;
+    if (!dateArgument(ctx, argv[0], date))
+        return;
+    resultDate(ctx, date);
+}
+
+void addMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    DateParts date;
+    if (!dateArgument(ctx, argv[0], date))
+        return;
+    const bool lastDay = date.day == daysInMonth(date.year, date.month);
+    const long long months = date.year * 12LL + (date.month - 1) + (long long)sqlite3_value_double(argv[1]);
+    date.year = int(months / 12);
+    date.month = int(months % 12) + 1;
+    const int length = daysInMonth(date.year, date.month);
+    if (lastDay || date.day > length)
+        date.day = length;
+    resultDate(ctx, date);
+}
+
+void lastDay(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    DateParts date;
+    if (!dateArgument(ctx, argv[0], date))
+        return;
+    date.day = daysInMonth(date.year, date.month);
+    resultDate(ctx, date);
+}
+} // namespace
+
+void registerDateFunctions(sqlite3 *db, OracleSession *s)
+{
+    struct Entry
+    {
+        const char *name;
+        int argc;
+        void (*fn)(sqlite3_context *, int, sqlite3_value **);
+        bool deterministic;
+    };
+    static const Entry entries[] = {
+        {"ora_sysdate", 0, sysdate, false},         {"ora_date_add", 2, dateAdd, true},
+        {"ora_date_diff", 2, dateDiff, true},       {"ora_trunc_date", 1, truncDate, true},
+        {"ora_trunc_date", 2, truncDate, true},     {"ora_to_char_date", 1, toCharDate, true},
+        {"ora_to_char_date", 2, toCharDate, true},  {"ora_to_date", 1, toDate, true},
+        {"ora_to_date", 2, toDate, true},           {"ora_param_date", 1, paramDate, true},
+        {"ora_add_months", 2, addMonths, true},     {"ora_last_day", 1, lastDay, true},
+    };
+    for (const Entry &e : entries)
+        sqlite3_create_function_v2(db, e.name, e.argc, SQLITE_UTF8 | (e.deterministic ? SQLITE_DETERMINISTIC : 0), s,
+                                   e.fn, nullptr, nullptr, nullptr);
+}
+
+} // namespace db::sqlite::oracle::support

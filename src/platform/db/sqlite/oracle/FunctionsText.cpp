@@ -1,0 +1,219 @@
+#include "FunctionSupport.h"
+
+#include "NumberText.h"
+
+#include <QString>
+
+// Text functions: Unicode UPPER/LOWER/INITCAP, || with Oracle's nulls, SUBSTR, LPAD/RPAD, and
+// TO_CHAR of a value whose type only shows at run time.
+namespace db::sqlite::oracle::support {
+
+namespace {
+bool isNull(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+bool isAscii(const QByteArray &text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+template <bool Upper>
+void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    QByteArray text;
+    if (!textArgument(ctx, argv[0], text))
+        return;
+    if (isAscii(text)) // the usual case, without a round trip through UTF-16
+        return resultText(ctx, Upper ? text.toUpper() : text.toLower());
+    const QString unicode = QString::fromUtf8(text);
+    resultText(ctx, (Upper ? unicode.toUpper() : unicode.toLower()).toUtf8());
+}
+
+void initcap(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    QByteArray text;
+    if (!textArgument(ctx, argv[0], text))
+        return;
+    QString s = QString::fromUtf8(text);
+    bool wordStart = true;
+    for (QChar &c : s) {
+        c = wordStart ? c.toUpper() : c.toLower();
+        wordStart = !c.isLetterOrNumber();
+    }
+    resultText(ctx, s.toUtf8());
+}
+
+// ora_concat(a, b, ...): Oracle's ||, where a null counts as empty text and numbers read as
+// Oracle writes them; an empty result is null.
+void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QByteArray out;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: out += oracleNumberText((long long)sqlite3_value_int64(argv[i])); break;
+        case SQLITE_FLOAT: out += oracleNumberText(sqlite3_value_double(argv[i])); break;
+        default:
+            out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+        }
+    }
+    resultText(ctx, out);
+}
+
+// Counts UTF-8 characters and finds byte offsets of character positions.
+int characterCount(const QByteArray &text)
+{
+    int count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+int byteOffset(const QByteArray &text, int character)
+{
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (count == character)
+                return i;
+            ++count;
+        }
+    }
+    return int(text.size());
+}
+
+// ora_substr(text, position [, length]): position 0 counts as 1, negative counts from the end.
+void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2])))
+        return sqlite3_result_null(ctx);
+    QByteArray text;
+    if (!textArgument(ctx, argv[0], text))
+        return;
+    const int count = characterCount(text);
+    long long position = (long long)sqlite3_value_double(argv[1]);
+    if (position == 0)
+        position = 1;
+    if (position < 0)
+        position = count + position + 1;
+    if (position < 1 || position > count)
+        return sqlite3_result_null(ctx);
+    long long length = count - position + 1;
+    if (argc > 2) {
+        const long long wanted = (long long)sqlite3_value_double(argv[2]);
+        if (wanted < 1)
+            return sqlite3_result_null(ctx);
+        length = std::min(length, wanted);
+    }
+    const int from = byteOffset(text, int(position - 1));
+    const int to = byteOffset(text, int(position - 1 + length));
+    resultText(ctx, text.mid(from, to - from));
+}
+
+template <bool Left>
+void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2])))
+        return sqlite3_result_null(ctx);
+    QByteArray raw;
+    if (!textArgument(ctx, argv[0], raw))
+        return;
+    const QString text = QString::fromUtf8(raw);
+    const long long width = (long long)sqlite3_value_double(argv[1]);
+    if (width <= 0)
+        return sqlite3_result_null(ctx);
+    QString filler = QStringLiteral(" ");
+    if (argc > 2) {
+        QByteArray fillerText;
+        if (!textArgument(ctx, argv[2], fillerText))
+            return;
+        filler = QString::fromUtf8(fillerText);
+    }
+    if (text.size() >= width)
+        return resultText(ctx, text.left(width).toUtf8());
+    QString padding;
+    while (padding.size() < width - text.size())
+        padding += filler;
+    padding.truncate(width - text.size());
+    resultText(ctx, (Left ? padding + text : text + padding).toUtf8());
+}
+
+bool looksLikeDateModel(const QByteArray &model)
+{
+    const QByteArray upper = model.toUpper();
+    for (const char *element : {"DD", "MM", "YY", "RR", "HH", "MI", "SS", "MON", "DY"})
+        if (upper.contains(element))
+            return true;
+    return false;
+}
+
+// ora_to_char(value [, model]): TO_CHAR where the translator could not tell the value's type.
+void toCharAny(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const bool hasModel = argc > 1 && !isNull(argv[1]);
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_TEXT) {
+        DateParts date;
+        const QByteArray text = textOf(argv[0]);
+        const bool isDate = parseIsoDate(text.constData(), int(text.size()), date);
+        if (isDate || (hasModel && looksLikeDateModel(textOf(argv[1])))) {
+            if (!isDate && !dateArgument(ctx, argv[0], date))
+                return;
+            const DateFormat *format = hasModel ? cachedFormat<DateFormat>(ctx, 1, QString::fromUtf8(textOf(argv[1])))
+                                                : &sessionDateFormat(ctx);
+            if (format)
+                resultText(ctx, format->format(date));
+            return;
+        }
+        if (!hasModel)
+            return resultText(ctx, text);
+    }
+    double number = 0;
+    if (type == SQLITE_TEXT) {
+        if (!parseOracleNumber(textOf(argv[0]), number))
+            return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+    } else {
+        number = sqlite3_value_double(argv[0]);
+    }
+    if (!hasModel) {
+        QByteArray text;
+        textArgument(ctx, argv[0], text);
+        return resultText(ctx, text);
+    }
+    if (const NumberFormat *format = cachedFormat<NumberFormat>(ctx, 1, QString::fromUtf8(textOf(argv[1]))))
+        resultText(ctx, format->format(number));
+}
+} // namespace
+
+void registerTextFunctions(sqlite3 *db, OracleSession *s)
+{
+    struct Entry
+    {
+        const char *name;
+        int argc;
+        void (*fn)(sqlite3_context *, int, sqlite3_value **);
+    };
+    static const Entry entries[] = {
+        {"ora_upper", 1, changeCase<true>}, {"ora_lower", 1, changeCase<false>}, {"ora_initcap", 1, initcap},
+        {"ora_concat", -1, concat},         {"ora_substr", 2, substr},           {"ora_substr", 3, substr},
+        {"ora_lpad", 2, pad<true>},         {"ora_lpad", 3, pad<true>},          {"ora_rpad", 2, pad<false>},
+        {"ora_rpad", 3, pad<false>},        {"ora_to_char", 1, toCharAny},       {"ora_to_char", 2, toCharAny},
+    };
+    for (const Entry &e : entries)
+        sqlite3_create_function_v2(db, e.name, e.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, e.fn, nullptr, nullptr,
+                                   nullptr);
+}
+
+} // namespace db::sqlite::oracle::support

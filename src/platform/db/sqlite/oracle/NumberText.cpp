@@ -1,0 +1,179 @@
+#include "NumberText.h"
+
+#include "OraError.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace db::sqlite::oracle {
+
+QByteArray oracleNumberText(long long value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray oracleNumberText(double value)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return value < 0 ? QByteArray("-~") : QByteArray("~");
+    if (value == std::floor(value) && std::fabs(value) < 1e18)
+        return QByteArray::number((long long)value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    QByteArray text(buffer);
+    if (text.contains('e')) {
+        // Oracle spells out what fits in its 40 digits; keep the exponent only beyond that.
+        if (std::fabs(value) >= 1e-30 && std::fabs(value) < 1e30) {
+            std::snprintf(buffer, sizeof buffer, "%.30f", value);
+            text = QByteArray(buffer);
+        } else {
+            return text.toUpper();
+        }
+    }
+    if (text.contains('.')) {
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+    }
+    if (text.startsWith("0."))
+        text.remove(0, 1);
+    else if (text.startsWith("-0."))
+        text.remove(1, 1);
+    return text;
+}
+
+bool parseOracleNumber(const QByteArray &raw, double &value)
+{
+    const QByteArray text = raw.trimmed();
+    if (text.isEmpty())
+        return false;
+    int i = 0;
+    const int n = int(text.size());
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    int digitCount = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        ++i;
+        ++digitCount;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            ++digitCount;
+        }
+    }
+    if (digitCount == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        int exponentDigits = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    value = std::strtod(text.constData(), nullptr);
+    return true;
+}
+
+NumberFormat::NumberFormat(const QString &model)
+{
+    QString m = model.trimmed().toUpper();
+    if (m.startsWith(QLatin1String("FM"))) {
+        m_fill = true;
+        m = m.mid(2);
+    }
+    if (m.isEmpty())
+        raiseOra(1481, QStringLiteral("invalid number format model"));
+    for (const QChar c : m) {
+        const char ch = char(c.toLatin1());
+        if (ch == '9' || ch == '0') {
+            (m_hasPoint ? m_fraction : m_integer) += ch;
+        } else if ((ch == '.' || ch == 'D') && !m_hasPoint) {
+            m_hasPoint = true;
+        } else if ((ch == ',' || ch == 'G') && !m_hasPoint) {
+            m_integer += ',';
+        } else {
+            raiseOra(1481, QStringLiteral("invalid number format model"));
+        }
+    }
+    m_width = int(m_integer.size() + (m_hasPoint ? 1 + m_fraction.size() : 0));
+}
+
+QByteArray NumberFormat::format(double value) const
+{
+    const bool negative = value < 0;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", int(m_fraction.size()), std::fabs(value));
+    QByteArray digits(buffer);
+    QByteArray integerDigits = digits;
+    QByteArray fractionDigits;
+    if (const int point = int(digits.indexOf('.')); point >= 0) {
+        integerDigits = digits.left(point);
+        fractionDigits = digits.mid(point + 1);
+    }
+    if (integerDigits == "0")
+        integerDigits.clear();
+    int slots = 0;
+    int firstZero = -1; // digit slot from which zeros are printed
+    for (const char c : m_integer) {
+        if (c == '9' || c == '0') {
+            if (c == '0' && firstZero < 0)
+                firstZero = slots;
+            ++slots;
+        }
+    }
+    if (int(integerDigits.size()) > slots)
+        return QByteArray(m_width + 1, '#');
+    const bool zeroValue = integerDigits.isEmpty() && (fractionDigits.isEmpty() || fractionDigits.count('0') == fractionDigits.size());
+    // Oracle prints a lone 0 for zero when the model has no fraction part and no forced zeros.
+    if (zeroValue && firstZero < 0 && m_fraction.isEmpty() && slots > 0)
+        firstZero = slots - 1;
+    QByteArray out;
+    int slot = 0;
+    bool started = false;
+    const int leading = slots - int(integerDigits.size());
+    for (const char c : m_integer) {
+        if (c == ',') {
+            out += started ? ',' : ' ';
+            continue;
+        }
+        if (slot < leading) {
+            if (firstZero >= 0 && slot >= firstZero) {
+                out += '0';
+                started = true;
+            } else {
+                out += ' ';
+            }
+        } else {
+            out += integerDigits[slot - leading];
+            started = true;
+        }
+        ++slot;
+    }
+    if (m_hasPoint) {
+        out += '.';
+        out += fractionDigits;
+    }
+    // The sign goes right before the first printed character; a blank for a positive number.
+    int first = 0;
+    while (first < out.size() && out[first] == ' ')
+        ++first;
+    const bool showMinus = negative && !(zeroValue);
+    out.insert(first, showMinus ? '-' : ' ');
+    if (m_fill)
+        out = out.trimmed();
+    return out;
+}
+
+} // namespace db::sqlite::oracle

@@ -1,0 +1,890 @@
+#include "Parser.h"
+
+#include "OraError.h"
+
+namespace db::sqlite::oracle {
+
+namespace {
+// Words that end an expression or a FROM entry, so they are never taken for an alias.
+bool isReserved(const Token &t)
+{
+    static const char *const words[] = {
+        "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT", "EXCEPT", "CONNECT",
+        "START", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL", "ON", "USING", "AND", "OR",
+        "NOT", "SELECT", "INTO", "VALUES", "SET", "LIMIT", "OFFSET", "FOR", "WHEN", "THEN", "ELSE", "END",
+        "IS", "IN", "LIKE", "BETWEEN", "AS", "ESCAPE", "RETURNING", "MODEL", "PIVOT", "UNPIVOT", "WINDOW",
+        "FETCH", "DESC", "ASC", "NULLS"};
+    if (t.kind != Token::Kind::Word)
+        return false;
+    for (const char *w : words)
+        if (t.isWord(w))
+            return true;
+    return false;
+}
+
+ExprPtr make(Expr::Kind kind)
+{
+    return std::make_unique<Expr>(kind);
+}
+} // namespace
+
+bool isSqliteOnlyStatement(const std::vector<Token> &tokens)
+{
+    // The first real token decides; a leading comment does not count.
+    size_t i = 0;
+    while (i < tokens.size() && tokens[i].kind == Token::Kind::Comment)
+        ++i;
+    if (i >= tokens.size())
+        return true;
+    const Token &first = tokens[i];
+    static const char *const words[] = {"CREATE", "DROP", "PRAGMA", "ATTACH", "DETACH", "VACUUM", "ANALYZE",
+                                        "REINDEX", "SAVEPOINT", "RELEASE", "COMMIT", "ROLLBACK", "EXPLAIN",
+                                        "REPLACE", "ALTER"};
+    for (const char *w : words)
+        if (first.isWord(w))
+            return true;
+    if (first.isWord("INSERT") && i + 1 < tokens.size() && tokens[i + 1].isWord("OR"))
+        return true;
+    if (first.isWord("BEGIN") || first.isWord("END")) {
+        // SQLite's transaction statements, not an anonymous block.
+        size_t j = i + 1;
+        while (j < tokens.size() && tokens[j].kind == Token::Kind::Comment)
+            ++j;
+        const Token &second = tokens[j];
+        return second.kind == Token::Kind::End || second.isSymbol(";") || second.isWord("TRANSACTION")
+               || second.isWord("DEFERRED") || second.isWord("IMMEDIATE") || second.isWord("EXCLUSIVE");
+    }
+    return false;
+}
+
+Parser::Parser(const QString &sql, std::vector<Token> tokens) : m_sql(sql)
+{
+    QString pending;
+    for (Token &t : tokens) {
+        if (t.kind == Token::Kind::Comment) {
+            pending += (pending.isEmpty() ? QString() : QStringLiteral(" ")) + t.text;
+            continue;
+        }
+        m_commentsBefore.push_back(pending);
+        pending.clear();
+        m_tokens.push_back(std::move(t));
+    }
+}
+
+const Token &Parser::peek(int ahead) const
+{
+    const size_t i = size_t(m_pos + ahead);
+    return i < m_tokens.size() ? m_tokens[i] : m_tokens.back();
+}
+
+const Token &Parser::next()
+{
+    const Token &t = peek();
+    if (m_pos + 1 < int(m_tokens.size()))
+        ++m_pos;
+    return t;
+}
+
+int Parser::lastIndex() const
+{
+    return m_pos - 1;
+}
+
+bool Parser::acceptWord(const char *word)
+{
+    if (!peek().isWord(word))
+        return false;
+    next();
+    return true;
+}
+
+bool Parser::acceptSymbol(const char *symbol)
+{
+    if (!peek().isSymbol(symbol))
+        return false;
+    next();
+    return true;
+}
+
+void Parser::expectWord(const char *word)
+{
+    if (!acceptWord(word)) {
+        if (QLatin1String(word) == QLatin1String("FROM"))
+            raiseOra(923, QStringLiteral("FROM keyword not found where expected"));
+        syntaxError();
+    }
+}
+
+void Parser::expectSymbol(const char *symbol)
+{
+    if (!acceptSymbol(symbol)) {
+        if (QLatin1String(symbol) == QLatin1String(")"))
+            raiseOra(907, QStringLiteral("missing right parenthesis"));
+        syntaxError();
+    }
+}
+
+void Parser::syntaxError() const
+{
+    const Token &t = peek();
+    if (t.kind == Token::Kind::End)
+        raiseOra(921, QStringLiteral("unexpected end of SQL command"));
+    rejectUnsupportedWords();
+    raiseOra(933, QStringLiteral("SQL command not properly ended (near %1)")
+                      .arg(t.kind == Token::Kind::String ? QStringLiteral("a string literal") : t.text));
+}
+
+void Parser::rejectUnsupportedWords() const
+{
+    const Token &t = peek();
+    static const char *const constructs[][2] = {
+        {"CONNECT", "CONNECT BY"}, {"START", "START WITH"}, {"PRIOR", "PRIOR"}, {"PIVOT", "PIVOT"},
+        {"UNPIVOT", "UNPIVOT"}, {"MODEL", "MODEL clause"}, {"OVER", "analytic function (OVER)"},
+        {"RETURNING", "RETURNING clause"}, {"FETCH", "FETCH FIRST"}, {"KEEP", "KEEP (DENSE_RANK)"},
+        {"SAMPLE", "SAMPLE clause"}, {"PARTITION", "PARTITION clause"}, {"WITHIN", "WITHIN GROUP"}};
+    for (const auto &construct : constructs)
+        if (t.isWord(construct[0]))
+            raiseUnsupported(QLatin1String(construct[1]));
+    if (t.isSymbol(":="))
+        raiseUnsupported(QStringLiteral("PL/SQL assignment (:=)"));
+}
+
+Statement Parser::parseStatement()
+{
+    Statement st;
+    const Token &first = peek();
+    if (first.kind == Token::Kind::End) {
+        st.kind = Statement::Kind::Nothing;
+        return st;
+    }
+    if (first.isWord("SELECT") || first.isSymbol("(")) {
+        st.kind = Statement::Kind::Select;
+        st.query = parseQuery();
+    } else if (first.isWord("INSERT")) {
+        st = parseInsert();
+    } else if (first.isWord("UPDATE")) {
+        st = parseUpdate();
+    } else if (first.isWord("DELETE")) {
+        st = parseDelete();
+    } else if (first.isWord("BEGIN")) {
+        return parseBlock();
+    } else if (first.isWord("SET") && peek(1).isWord("ROLE")) {
+        return parseSetRole();
+    } else if (first.isWord("DECLARE")) {
+        raiseUnsupported(QStringLiteral("DECLARE block"));
+    } else if (first.isWord("WITH")) {
+        raiseUnsupported(QStringLiteral("WITH clause"));
+    } else if (first.isWord("MERGE")) {
+        raiseUnsupported(QStringLiteral("MERGE"));
+    } else if (first.isWord("CALL") || first.isWord("EXEC") || first.isWord("EXECUTE")) {
+        next();
+        st.kind = Statement::Kind::Call;
+        st.call = parseNameOrCall();
+    } else if (first.isWord("LOCK") || first.isWord("GRANT") || first.isWord("REVOKE") || first.isWord("TRUNCATE")
+               || first.isWord("COMMENT") || first.isWord("RENAME") || first.isWord("FLASHBACK")
+               || first.isWord("PURGE") || first.isWord("AUDIT")) {
+        raiseUnsupported(first.text.toUpper());
+    } else if (first.isWord("SET")) {
+        raiseUnsupported(QStringLiteral("SET %1").arg(peek(1).text.toUpper()));
+    } else {
+        raiseOra(900, QStringLiteral("invalid SQL statement"));
+    }
+    acceptSymbol(";"); // tolerated after a plain statement
+    if (peek().kind != Token::Kind::End)
+        syntaxError();
+    return st;
+}
+
+Statement Parser::parseSetRole()
+{
+    // SET ROLE role IDENTIFIED BY password. Nothing of the text may reach an error message.
+    next();
+    next();
+    Statement st;
+    st.kind = Statement::Kind::SetRole;
+    const Token &role = next();
+    if (role.kind != Token::Kind::Word && role.kind != Token::Kind::QuotedIdent)
+        raiseOra(1919, QStringLiteral("role does not exist"));
+    if (role.isWord("ALL") || role.isWord("NONE"))
+        raiseUnsupported(QStringLiteral("SET ROLE %1").arg(role.text.toUpper()));
+    st.role = role.kind == Token::Kind::Word ? role.text.toUpper() : role.text;
+    if (acceptWord("IDENTIFIED")) {
+        if (!acceptWord("BY"))
+            raiseOra(922, QStringLiteral("missing or invalid option"));
+        const Token &password = next();
+        if (password.kind != Token::Kind::Word && password.kind != Token::Kind::QuotedIdent
+            && password.kind != Token::Kind::Number)
+            raiseOra(988, QStringLiteral("missing or invalid password(s)"));
+        st.password = password.text;
+    }
+    acceptSymbol(";");
+    if (peek().kind != Token::Kind::End)
+        raiseOra(922, QStringLiteral("missing or invalid option"));
+    return st;
+}
+
+Statement Parser::parseBlock()
+{
+    expectWord("BEGIN");
+    Statement block;
+    block.kind = Statement::Kind::Block;
+    while (!peek().isWord("END")) {
+        if (peek().kind == Token::Kind::End)
+            raiseOra(6550, QStringLiteral("PLS-00103: Encountered the symbol \"end-of-file\""));
+        Statement entry = parseBlockEntry();
+        if (!acceptSymbol(";"))
+            raiseOra(6550, QStringLiteral("PLS-00103: Encountered the symbol \"%1\" when expecting \";\"")
+                               .arg(peek().kind == Token::Kind::End ? QStringLiteral("end-of-file") : peek().text));
+        if (entry.kind != Statement::Kind::Nothing)
+            block.body.push_back(std::move(entry));
+    }
+    next();
+    acceptSymbol(";");
+    if (peek().kind != Token::Kind::End)
+        syntaxError();
+    return block;
+}
+
+Statement Parser::parseBlockEntry()
+{
+    const Token &t = peek();
+    Statement st;
+    if (t.isWord("NULL")) {
+        next();
+        return st; // Nothing
+    }
+    if (t.isWord("INSERT"))
+        return parseInsert();
+    if (t.isWord("UPDATE"))
+        return parseUpdate();
+    if (t.isWord("DELETE"))
+        return parseDelete();
+    if (t.isWord("COMMIT") || t.isWord("ROLLBACK") || t.isWord("SAVEPOINT"))
+        raiseUnsupported(QStringLiteral("%1 inside a block").arg(t.text.toUpper()));
+    static const char *const plsql[] = {"IF", "LOOP", "FOR", "WHILE", "DECLARE", "BEGIN", "SELECT", "RAISE",
+                                        "RETURN", "EXECUTE", "OPEN", "FETCH", "CLOSE", "EXIT", "GOTO", "CASE"};
+    for (const char *w : plsql)
+        if (t.isWord(w))
+            raiseUnsupported(QStringLiteral("PL/SQL %1 statement").arg(t.text.toUpper()));
+    if (t.kind != Token::Kind::Word && t.kind != Token::Kind::QuotedIdent)
+        raiseOra(6550, QStringLiteral("PLS-00103: Encountered the symbol \"%1\"").arg(t.text));
+    st.kind = Statement::Kind::Call;
+    st.call = parseNameOrCall();
+    if (st.call->kind != Expr::Kind::Function && st.call->kind != Expr::Kind::Column)
+        raiseOra(6550, QStringLiteral("PLS-00103: invalid procedure call"));
+    if (peek().isSymbol(":="))
+        raiseUnsupported(QStringLiteral("PL/SQL assignment (:=)"));
+    return st;
+}
+
+Statement Parser::parseInsert()
+{
+    expectWord("INSERT");
+    expectWord("INTO");
+    Statement st;
+    st.kind = Statement::Kind::Insert;
+    st.table = parseDottedName();
+    if (peek().kind == Token::Kind::Word && !peek().isWord("VALUES") && !peek().isWord("SELECT"))
+        st.alias = parseIdent();
+    if (peek().isSymbol("(") && !peek(1).isWord("SELECT")) {
+        next();
+        do
+            st.columns.push_back(parseIdent());
+        while (acceptSymbol(","));
+        expectSymbol(")");
+    }
+    if (acceptWord("VALUES")) {
+        do {
+            expectSymbol("(");
+            std::vector<ExprPtr> row;
+            do
+                row.push_back(parseExpr());
+            while (acceptSymbol(","));
+            expectSymbol(")");
+            st.values.push_back(std::move(row));
+        } while (acceptSymbol(","));
+    } else {
+        st.query = parseQuery();
+    }
+    if (peek().isWord("RETURNING") || peek().isWord("LOG"))
+        rejectUnsupportedWords();
+    return st;
+}
+
+Statement Parser::parseUpdate()
+{
+    expectWord("UPDATE");
+    Statement st;
+    st.kind = Statement::Kind::Update;
+    st.table = parseDottedName();
+    if (!peek().isWord("SET"))
+        st.alias = parseIdent();
+    expectWord("SET");
+    do {
+        if (peek().isSymbol("("))
+            raiseUnsupported(QStringLiteral("UPDATE SET (column list) = (subquery)"));
+        std::vector<Ident> target = parseDottedName();
+        Assignment a;
+        a.column = target.back(); // Oracle allows the alias as qualifier; SQLite does not
+        expectSymbol("=");
+        a.value = parseExpr();
+        st.assignments.push_back(std::move(a));
+    } while (acceptSymbol(","));
+    if (acceptWord("WHERE"))
+        st.where = parseExpr();
+    rejectUnsupportedWords();
+    return st;
+}
+
+Statement Parser::parseDelete()
+{
+    expectWord("DELETE");
+    acceptWord("FROM"); // Oracle does not need it; SQLite does
+    Statement st;
+    st.kind = Statement::Kind::Delete;
+    st.table = parseDottedName();
+    if (peek().kind == Token::Kind::Word && !isReserved(peek()))
+        st.alias = parseIdent();
+    if (acceptWord("WHERE"))
+        st.where = parseExpr();
+    rejectUnsupportedWords();
+    return st;
+}
+
+QueryPtr Parser::parseQuery()
+{
+    auto query = std::make_unique<Query>();
+    auto parseOperand = [&]() {
+        if (peek().isSymbol("(")) {
+            // A parenthesised query as a branch: only a plain one can be merged into the chain.
+            next();
+            QueryPtr inner = parseQuery();
+            expectSymbol(")");
+            if (inner->cores.size() != 1 || !inner->orderBy.empty())
+                raiseUnsupported(QStringLiteral("parenthesised set operation"));
+            query->cores.push_back(std::move(inner->cores.front()));
+            return;
+        }
+        query->cores.push_back(parseCore());
+    };
+    parseOperand();
+    for (;;) {
+        QString op;
+        if (acceptWord("UNION"))
+            op = acceptWord("ALL") ? QStringLiteral("UNION ALL") : QStringLiteral("UNION");
+        else if (acceptWord("MINUS") || acceptWord("EXCEPT"))
+            op = QStringLiteral("EXCEPT");
+        else if (acceptWord("INTERSECT"))
+            op = QStringLiteral("INTERSECT");
+        else
+            break;
+        query->setOps.push_back(op);
+        parseOperand();
+    }
+    if (acceptWord("ORDER")) {
+        if (acceptWord("SIBLINGS"))
+            raiseUnsupported(QStringLiteral("ORDER SIBLINGS BY"));
+        expectWord("BY");
+        do {
+            OrderItem item;
+            item.expr = parseExpr();
+            if (acceptWord("DESC"))
+                item.desc = true;
+            else
+                acceptWord("ASC");
+            if (acceptWord("NULLS")) {
+                if (acceptWord("FIRST"))
+                    item.nulls = QStringLiteral("FIRST");
+                else if (acceptWord("LAST"))
+                    item.nulls = QStringLiteral("LAST");
+                else
+                    syntaxError();
+            }
+            query->orderBy.push_back(std::move(item));
+        } while (acceptSymbol(","));
+    }
+    if (peek().isWord("FOR") && peek(1).isWord("UPDATE")) {
+        // Row locks mean nothing to an embedded single-user database.
+        next();
+        next();
+        if (acceptWord("OF"))
+            do
+                parseDottedName();
+            while (acceptSymbol(","));
+        acceptWord("NOWAIT");
+    }
+    if (peek().isWord("LIMIT")) {
+        const int first = m_tokens[size_t(m_pos)].pos;
+        next();
+        while (peek().kind != Token::Kind::End && !peek().isSymbol(")") && !peek().isSymbol(";"))
+            next();
+        query->limit = m_sql.mid(first, m_tokens[size_t(lastIndex())].end - first);
+    }
+    rejectUnsupportedWords();
+    return query;
+}
+
+SelectCore Parser::parseCore()
+{
+    SelectCore core;
+    expectWord("SELECT");
+    core.leadingComment = m_commentsBefore[size_t(m_pos)];
+    if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+        core.distinct = true;
+    else
+        acceptWord("ALL");
+    do {
+        SelectItem item;
+        if (peek().isSymbol("*")) {
+            next();
+            item.star = true;
+        } else if ((peek().kind == Token::Kind::Word || peek().kind == Token::Kind::QuotedIdent)
+                   && peek(1).isSymbol(".") && peek(2).isSymbol("*")) {
+            item.star = true;
+            item.starQualifier = parseIdent();
+            next();
+            next();
+        } else {
+            item.expr = parseExpr();
+            if (acceptWord("AS"))
+                item.alias = parseIdent();
+            else if (atAlias())
+                item.alias = parseIdent();
+        }
+        core.items.push_back(std::move(item));
+    } while (acceptSymbol(","));
+    if (peek().isWord("INTO"))
+        raiseUnsupported(QStringLiteral("SELECT INTO"));
+    // Oracle needs FROM (DUAL); SQLite's own statements may leave it out, and that is harmless.
+    if (acceptWord("FROM"))
+        parseFrom(core);
+    if (acceptWord("WHERE"))
+        core.where = parseExpr();
+    rejectUnsupportedWords();
+    if (acceptWord("GROUP")) {
+        expectWord("BY");
+        if (peek().isWord("ROLLUP") || peek().isWord("CUBE") || peek().isWord("GROUPING"))
+            raiseUnsupported(QStringLiteral("GROUP BY %1").arg(peek().text.toUpper()));
+        do
+            core.groupBy.push_back(parseExpr());
+        while (acceptSymbol(","));
+    }
+    if (acceptWord("HAVING"))
+        core.having = parseExpr();
+    rejectUnsupportedWords();
+    return core;
+}
+
+bool Parser::atAlias() const
+{
+    const Token &t = peek();
+    return t.kind == Token::Kind::QuotedIdent || (t.kind == Token::Kind::Word && !isReserved(t));
+}
+
+void Parser::parseFrom(SelectCore &core)
+{
+    core.from.push_back(parseTableRef());
+    for (;;) {
+        TableRef::Join join;
+        if (acceptSymbol(",")) {
+            join = TableRef::Join::Comma;
+        } else if (acceptWord("JOIN")) {
+            join = TableRef::Join::Inner;
+        } else if (acceptWord("INNER")) {
+            expectWord("JOIN");
+            join = TableRef::Join::Inner;
+        } else if (acceptWord("LEFT") || acceptWord("RIGHT") || acceptWord("FULL")) {
+            const QString word = m_tokens[size_t(lastIndex())].text.toUpper();
+            acceptWord("OUTER");
+            expectWord("JOIN");
+            join = word == QLatin1String("LEFT")    ? TableRef::Join::Left
+                   : word == QLatin1String("RIGHT") ? TableRef::Join::Right
+                                                    : TableRef::Join::Full;
+        } else if (acceptWord("CROSS")) {
+            expectWord("JOIN");
+            join = TableRef::Join::Cross;
+        } else if (peek().isWord("NATURAL")) {
+            raiseUnsupported(QStringLiteral("NATURAL JOIN"));
+        } else {
+            break;
+        }
+        TableRef ref = parseTableRef();
+        ref.join = join;
+        if (join != TableRef::Join::Comma && join != TableRef::Join::Cross) {
+            if (peek().isWord("USING"))
+                raiseUnsupported(QStringLiteral("JOIN ... USING"));
+            expectWord("ON");
+            ref.on = parseExpr();
+        }
+        core.from.push_back(std::move(ref));
+    }
+}
+
+TableRef Parser::parseTableRef()
+{
+    TableRef ref;
+    if (acceptSymbol("(")) {
+        ref.derived = parseQuery();
+        expectSymbol(")");
+    } else if (peek().isWord("TABLE") && peek(1).isSymbol("(")) {
+        raiseUnsupported(QStringLiteral("TABLE() collection expression"));
+    } else if (peek().isWord("LATERAL")) {
+        raiseUnsupported(QStringLiteral("LATERAL"));
+    } else {
+        ref.name = parseDottedName();
+        if (peek().isSymbol("@"))
+            raiseUnsupported(QStringLiteral("database link"));
+    }
+    if (acceptWord("AS")) // SQLite's spelling; Oracle rejects it, but it is harmless
+        ref.alias = parseIdent();
+    else if (atAlias())
+        ref.alias = parseIdent();
+    return ref;
+}
+
+Ident Parser::parseIdent()
+{
+    const Token &t = next();
+    if (t.kind == Token::Kind::Word)
+        return Ident{t.text, false};
+    if (t.kind == Token::Kind::QuotedIdent)
+        return Ident{t.text, true};
+    --m_pos;
+    if (t.kind == Token::Kind::End)
+        raiseOra(921, QStringLiteral("unexpected end of SQL command"));
+    raiseOra(903, QStringLiteral("invalid table name"));
+}
+
+std::vector<Ident> Parser::parseDottedName()
+{
+    std::vector<Ident> parts;
+    parts.push_back(parseIdent());
+    while (peek().isSymbol(".") && (peek(1).kind == Token::Kind::Word || peek(1).kind == Token::Kind::QuotedIdent)) {
+        next();
+        parts.push_back(parseIdent());
+    }
+    return parts;
+}
+
+ExprPtr Parser::finish(ExprPtr e, int first)
+{
+    e->firstToken = first;
+    e->lastToken = lastIndex();
+    return e;
+}
+
+ExprPtr Parser::parseExpr()
+{
+    return parseOr();
+}
+
+ExprPtr Parser::parseOr()
+{
+    const int first = index();
+    ExprPtr left = parseAnd();
+    while (acceptWord("OR")) {
+        auto e = make(Expr::Kind::Binary);
+        e->op = QStringLiteral("OR");
+        e->args.push_back(std::move(left));
+        e->args.push_back(parseAnd());
+        left = finish(std::move(e), first);
+    }
+    return left;
+}
+
+ExprPtr Parser::parseAnd()
+{
+    const int first = index();
+    ExprPtr left = parseNot();
+    while (acceptWord("AND")) {
+        auto e = make(Expr::Kind::Binary);
+        e->op = QStringLiteral("AND");
+        e->args.push_back(std::move(left));
+        e->args.push_back(parseNot());
+        left = finish(std::move(e), first);
+    }
+    return left;
+}
+
+ExprPtr Parser::parseNot()
+{
+    const int first = index();
+    if (acceptWord("NOT")) {
+        auto e = make(Expr::Kind::Unary);
+        e->op = QStringLiteral("NOT");
+        e->args.push_back(parseNot());
+        return finish(std::move(e), first);
+    }
+    return parseComparison();
+}
+
+ExprPtr Parser::parseComparison()
+{
+    const int first = index();
+    ExprPtr left = parseAdditive();
+    for (;;) {
+        const Token &t = peek();
+        if (t.isSymbol("=") || t.isSymbol("<>") || t.isSymbol("!=") || t.isSymbol("^=") || t.isSymbol("<")
+            || t.isSymbol(">") || t.isSymbol("<=") || t.isSymbol(">=")) {
+            auto e = make(Expr::Kind::Binary);
+            e->op = next().text;
+            if (e->op == QLatin1String("!=") || e->op == QLatin1String("^="))
+                e->op = QStringLiteral("<>");
+            if (peek().isWord("ANY") || peek().isWord("ALL") || peek().isWord("SOME"))
+                raiseUnsupported(QStringLiteral("%1 comparison").arg(peek().text.toUpper()));
+            e->args.push_back(std::move(left));
+            e->args.push_back(parseAdditive());
+            left = finish(std::move(e), first);
+            continue;
+        }
+        if (t.isWord("IS")) {
+            next();
+            auto e = make(Expr::Kind::IsNull);
+            e->negated = acceptWord("NOT");
+            expectWord("NULL");
+            e->args.push_back(std::move(left));
+            left = finish(std::move(e), first);
+            continue;
+        }
+        bool negated = false;
+        if (t.isWord("NOT") && (peek(1).isWord("LIKE") || peek(1).isWord("IN") || peek(1).isWord("BETWEEN"))) {
+            next();
+            negated = true;
+        }
+        if (acceptWord("LIKE")) {
+            auto e = make(Expr::Kind::Like);
+            e->negated = negated;
+            e->args.push_back(std::move(left));
+            e->args.push_back(parseAdditive());
+            if (acceptWord("ESCAPE"))
+                e->args.push_back(parseAdditive());
+            left = finish(std::move(e), first);
+            continue;
+        }
+        if (peek().isWord("LIKEC") || peek().isWord("LIKE2") || peek().isWord("LIKE4"))
+            raiseUnsupported(peek().text.toUpper());
+        if (acceptWord("BETWEEN")) {
+            auto e = make(Expr::Kind::Between);
+            e->negated = negated;
+            e->args.push_back(std::move(left));
+            e->args.push_back(parseAdditive());
+            expectWord("AND");
+            e->args.push_back(parseAdditive());
+            left = finish(std::move(e), first);
+            continue;
+        }
+        if (acceptWord("IN")) {
+            expectSymbol("(");
+            ExprPtr e;
+            if (peek().isWord("SELECT")) {
+                e = make(Expr::Kind::InQuery);
+                e->args.push_back(std::move(left));
+                e->query = parseQuery();
+            } else {
+                e = make(Expr::Kind::InList);
+                e->args.push_back(std::move(left));
+                do
+                    e->args.push_back(parseExpr());
+                while (acceptSymbol(","));
+            }
+            expectSymbol(")");
+            e->negated = negated;
+            left = finish(std::move(e), first);
+            continue;
+        }
+        if (negated)
+            syntaxError();
+        break;
+    }
+    return left;
+}
+
+ExprPtr Parser::parseAdditive()
+{
+    const int first = index();
+    ExprPtr left = parseMultiplicative();
+    while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
+        auto e = make(Expr::Kind::Binary);
+        e->op = next().text;
+        e->args.push_back(std::move(left));
+        e->args.push_back(parseMultiplicative());
+        left = finish(std::move(e), first);
+    }
+    return left;
+}
+
+ExprPtr Parser::parseMultiplicative()
+{
+    const int first = index();
+    ExprPtr left = parseUnary();
+    while (peek().isSymbol("*") || peek().isSymbol("/")) {
+        auto e = make(Expr::Kind::Binary);
+        e->op = next().text;
+        e->args.push_back(std::move(left));
+        e->args.push_back(parseUnary());
+        left = finish(std::move(e), first);
+    }
+    return left;
+}
+
+ExprPtr Parser::parseUnary()
+{
+    const int first = index();
+    if (peek().isSymbol("-") || peek().isSymbol("+")) {
+        auto e = make(Expr::Kind::Unary);
+        e->op = next().text;
+        e->args.push_back(parseUnary());
+        return finish(std::move(e), first);
+    }
+    if (peek().isWord("PRIOR"))
+        raiseUnsupported(QStringLiteral("PRIOR"));
+    return parsePrimary();
+}
+
+ExprPtr Parser::parsePrimary()
+{
+    const int first = index();
+    const Token &t = peek();
+    switch (t.kind) {
+    case Token::Kind::String: {
+        auto e = make(Expr::Kind::String);
+        e->text = next().text;
+        return finish(std::move(e), first);
+    }
+    case Token::Kind::Number: {
+        auto e = make(Expr::Kind::Number);
+        e->text = next().text;
+        return finish(std::move(e), first);
+    }
+    case Token::Kind::Bind: {
+        auto e = make(Expr::Kind::Bind);
+        e->text = next().text;
+        return finish(std::move(e), first);
+    }
+    case Token::Kind::Symbol:
+        if (acceptSymbol("(")) {
+            ExprPtr e;
+            if (peek().isWord("SELECT")) {
+                e = make(Expr::Kind::Subquery);
+                e->query = parseQuery();
+            } else {
+                e = make(Expr::Kind::Paren);
+                e->args.push_back(parseExpr());
+                if (peek().isSymbol(","))
+                    raiseUnsupported(QStringLiteral("expression list"));
+            }
+            expectSymbol(")");
+            return finish(std::move(e), first);
+        }
+        if (t.isSymbol("*"))
+            raiseOra(936, QStringLiteral("missing expression"));
+        break;
+    case Token::Kind::Word:
+        if (t.isWord("NULL")) {
+            next();
+            return finish(make(Expr::Kind::Null), first);
+        }
+        if (t.isWord("CASE"))
+            return parseCase();
+        if (t.isWord("EXISTS")) {
+            next();
+            expectSymbol("(");
+            auto e = make(Expr::Kind::Exists);
+            e->query = parseQuery();
+            expectSymbol(")");
+            return finish(std::move(e), first);
+        }
+        if (t.isWord("DATE") && peek(1).kind == Token::Kind::String)
+            raiseUnsupported(QStringLiteral("DATE literal"));
+        if (t.isWord("TIMESTAMP") && peek(1).kind == Token::Kind::String)
+            raiseUnsupported(QStringLiteral("TIMESTAMP literal"));
+        if (t.isWord("INTERVAL"))
+            raiseUnsupported(QStringLiteral("INTERVAL"));
+        if (isReserved(t) && !t.isWord("LEFT") && !t.isWord("RIGHT") && !t.isWord("REPLACE"))
+            break;
+        return parseNameOrCall();
+    case Token::Kind::QuotedIdent:
+        return parseNameOrCall();
+    default:
+        break;
+    }
+    if (t.kind == Token::Kind::End)
+        raiseOra(936, QStringLiteral("missing expression"));
+    rejectUnsupportedWords();
+    raiseOra(936, QStringLiteral("missing expression"));
+}
+
+ExprPtr Parser::parseCase()
+{
+    const int first = index();
+    expectWord("CASE");
+    auto e = make(Expr::Kind::Case);
+    if (!peek().isWord("WHEN")) {
+        e->hasOperand = true;
+        e->args.push_back(parseExpr());
+    }
+    if (!peek().isWord("WHEN"))
+        syntaxError();
+    while (acceptWord("WHEN")) {
+        e->args.push_back(parseExpr());
+        expectWord("THEN");
+        e->args.push_back(parseExpr());
+    }
+    if (acceptWord("ELSE")) {
+        e->hasElse = true;
+        e->args.push_back(parseExpr());
+    }
+    expectWord("END");
+    return finish(std::move(e), first);
+}
+
+ExprPtr Parser::parseNameOrCall()
+{
+    const int first = index();
+    std::vector<Ident> parts = parseDottedName();
+    if (peek().isSymbol(".") && peek(1).isSymbol("*"))
+        raiseOra(936, QStringLiteral("missing expression"));
+    // Oracle's outer-join mark: column(+)
+    if (peek().isSymbol("(") && peek(1).isSymbol("+") && peek(2).isSymbol(")")) {
+        next();
+        next();
+        next();
+        auto e = make(Expr::Kind::Column);
+        e->parts = std::move(parts);
+        e->outerJoin = true;
+        return finish(std::move(e), first);
+    }
+    if (peek().isSymbol("(")) {
+        next();
+        auto e = make(Expr::Kind::Function);
+        e->parts = std::move(parts);
+        if (!peek().isSymbol(")")) {
+            if (acceptWord("DISTINCT"))
+                e->distinct = true;
+            else
+                acceptWord("ALL");
+            if (peek().isSymbol("*")) {
+                next();
+                e->args.push_back(make(Expr::Kind::Star));
+            } else {
+                do {
+                    e->args.push_back(parseExpr());
+                    if (peek().isSymbol("=>"))
+                        raiseUnsupported(QStringLiteral("named arguments (=>)"));
+                    if (peek().isWord("AS") || peek().isWord("FROM") || peek().isWord("USING"))
+                        raiseUnsupported(QStringLiteral("%1 (... %2 ...)")
+                                             .arg(e->parts.back().normalized(), peek().text.toUpper()));
+                } while (acceptSymbol(","));
+            }
+        }
+        expectSymbol(")");
+        if (peek().isWord("OVER") || peek().isWord("KEEP") || peek().isWord("WITHIN"))
+            rejectUnsupportedWords();
+        return finish(std::move(e), first);
+    }
+    auto e = make(Expr::Kind::Column);
+    e->parts = std::move(parts);
+    return finish(std::move(e), first);
+}
+
+} // namespace db::sqlite::oracle

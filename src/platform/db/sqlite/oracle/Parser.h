@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Ast.h"
+#include "Tokenizer.h"
+
+#include <QString>
+#include <vector>
+
+namespace db::sqlite::oracle {
+
+// Parses one Oracle statement (a query, DML, an anonymous block, SET ROLE) into its syntax tree.
+// Statements of SQLite's own that Oracle does not have (CREATE, PRAGMA, ...) come back as
+// PassThrough. Throws DatabaseError ("ORA-nnnnn: ...") on a syntax error or an unsupported construct.
+class Parser
+{
+public:
+    Parser(const QString &sql, std::vector<Token> tokens);
+    Statement parseStatement();
+
+    const std::vector<Token> &tokens() const { return m_tokens; }
+
+private:
+    const Token &peek(int ahead = 0) const;
+    const Token &next();
+    bool acceptWord(const char *word);
+    bool acceptSymbol(const char *symbol);
+    void expectWord(const char *word);
+    void expectSymbol(const char *symbol);
+    [[noreturn]] void syntaxError() const;
+    int index() const { return m_pos; }
+    int lastIndex() const;
+
+    Statement parseBlock();
+    Statement parseBlockEntry();
+    Statement parseSetRole();
+    Statement parseInsert();
+    Statement parseUpdate();
+    Statement parseDelete();
+    QueryPtr parseQuery();
+    SelectCore parseCore();
+    void parseFrom(SelectCore &core);
+    TableRef parseTableRef();
+    std::vector<Ident> parseDottedName();
+    Ident parseIdent();
+    bool atAlias() const;
+    void rejectUnsupportedWords() const;
+
+    ExprPtr parseExpr();
+    ExprPtr parseOr();
+    ExprPtr parseAnd();
+    ExprPtr parseNot();
+    ExprPtr parseComparison();
+    ExprPtr parseAdditive();
+    ExprPtr parseMultiplicative();
+    ExprPtr parseUnary();
+    ExprPtr parsePrimary();
+    ExprPtr parseCase();
+    ExprPtr parseNameOrCall();
+    ExprPtr finish(ExprPtr e, int first);
+
+    QString m_sql;
+    std::vector<Token> m_tokens;          // without comments
+    std::vector<QString> m_commentsBefore; // comments written just before each token
+    int m_pos = 0;
+};
+
+// True for a statement this layer leaves to SQLite as it is (DDL, PRAGMA, transactions, ...).
+bool isSqliteOnlyStatement(const std::vector<Token> &tokens);
+
+} // namespace db::sqlite::oracle
