@@ -4,22 +4,22 @@
 #include "platform/db/DatabaseError.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 namespace erp {
 
 InstallationResult initializeInstallation(const QString &dir, Seed seed, const QString &settingsPath)
 {
     const QString folder = QDir(dir).absolutePath();
+    refuseExistingDatabase(folder); // before the settings are touched
     InstallationResult result;
     settings::InstallationSettings &installation = result.settings;
     installation = settings::InstallationSettings::load(settingsPath);
     const settings::InstallationSettings before = installation;
 
-    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (!installation.rolePassword.isEmpty() && !plainWord.match(installation.rolePassword).hasMatch())
+    // It is sent unquoted after IDENTIFIED BY, so it must read as one word there.
+    if (!installation.rolePassword.isEmpty() && !isPlainPassword(installation.rolePassword))
         throw settings::SettingsError(
-            QStringLiteral("The role password in %1 may hold only letters, digits and '_'").arg(settingsPath));
+            QStringLiteral("The role password in %1 must be a letter followed by letters, digits and '_'").arg(settingsPath));
     result.secretsReused = !installation.rolePassword.isEmpty() || !installation.password.isEmpty();
     if (installation.rolePassword.isEmpty())
         installation.rolePassword = generateSecret(rolePasswordLength);

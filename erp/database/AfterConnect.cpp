@@ -1,0 +1,42 @@
+#include "AfterConnect.h"
+
+#include "Secrets.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/format/FormatSettings.h"
+
+
+namespace erp {
+
+void runAfterConnectSequence(db::Database &database, const QString &rolePassword)
+{
+    if (!isPlainPassword(rolePassword))
+        throw db::DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role 'ORVEL_USER'"));
+
+    db::Query query;
+    query.setDatabase(&database);
+    query.setSql(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY ") + rolePassword);
+    try {
+        query.execSql();
+    } catch (const db::DatabaseError &error) {
+        // Whatever reports the failure, the password stays out of the message.
+        QString message = error.message();
+        if (!message.contains(rolePassword))
+            throw;
+        throw db::DatabaseError(message.replace(rolePassword, QStringLiteral("********")));
+    }
+    query.setSql(QString());
+    query.setSql(QStringLiteral("BEGIN ORVEL.SET_NLS_PARAMETERS; END;"));
+    query.execSql();
+
+    double company = 1;
+    if (const std::optional<QString> text = database.params().value(QStringLiteral("DEFAULT COMPANY")))
+        company = fmt::strToFloat(*text).value_or(1);
+    query.setSql(QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;"));
+    query.paramByName(QStringLiteral("empresa")).setAsFloat(company);
+    query.execSql();
+}
+
+} // namespace erp

@@ -1,0 +1,365 @@
+#include "Routines.h"
+
+#include "Secrets.h"
+#include "SqliteUtil.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/OracleSession.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace erp {
+
+namespace {
+
+struct RoutineContext
+{
+    db::sqlite::OracleSession *session;
+    std::shared_ptr<RoutineSession> state;
+    sqlite3 *db;
+};
+
+RoutineContext &contextOf(sqlite3_context *ctx)
+{
+    return *static_cast<RoutineContext *>(sqlite3_user_data(ctx));
+}
+
+void raise(sqlite3_context *ctx, const QString &message)
+{
+    const QByteArray text = message.toUtf8();
+    sqlite3_result_error(ctx, text.constData(), int(text.size()));
+}
+
+bool isNull(sqlite3_value *value)
+{
+    return sqlite3_value_type(value) == SQLITE_NULL;
+}
+
+QString textOf(sqlite3_value *value)
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return data ? QString::fromUtf8(data, sqlite3_value_bytes(value)) : QString();
+}
+
+// A number as the ERP passes it: integer or real, or text that reads as one.
+std::optional<double> numberOf(sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    case SQLITE_TEXT: {
+        bool ok = false;
+        const double number = textOf(value).trimmed().toDouble(&ok);
+        return ok ? std::optional<double>(number) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Whole numbers as integers, so codes print without a decimal part.
+QVariant numericValue(double number)
+{
+    if (std::abs(number) < 9.0e15 && number == double(qint64(number)))
+        return qint64(number);
+    return number;
+}
+
+void resultVariant(sqlite3_context *ctx, const QVariant &value)
+{
+    if (value.isNull())
+        sqlite3_result_null(ctx);
+    else if (value.typeId() == QMetaType::LongLong)
+        sqlite3_result_int64(ctx, value.toLongLong());
+    else if (value.typeId() == QMetaType::Double)
+        sqlite3_result_double(ctx, value.toDouble());
+    else {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// Dates travel as ISO-8601 text, with or without a time of day.
+std::optional<QDate> dateOf(sqlite3_value *value)
+{
+    const QString text = textOf(value).trimmed();
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+QDateTime sessionNow(const RoutineContext &context)
+{
+    return QDateTime::currentDateTime().addSecs(context.session ? context.session->clockOffsetSeconds : 0);
+}
+
+template <typename Body>
+void guarded(sqlite3_context *ctx, Body &&body)
+{
+    try {
+        body();
+    } catch (const db::DatabaseError &error) {
+        raise(ctx, error.message());
+    } catch (const std::exception &error) {
+        raise(ctx, QStringLiteral("ORA-06500: PL/SQL: storage error (%1)").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    guarded(ctx, [&] {
+        const RoutineContext &context = contextOf(ctx);
+        const std::optional<double> company = numberOf(argv[0]);
+        if (!company) {
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+        sqlite::Statement select(context.db, QStringLiteral("SELECT 1 FROM orvel.usuario_empresa "
+                                                            "WHERE usuario = ?1 AND codigo_empresa = ?2"));
+        select.bind(1, context.state->user).bind(2, *company);
+        sqlite3_result_int(ctx, select.step() ? 1 : 0);
+    });
+}
+
+void formataCodRastreabilidade(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::optional<double> company = numberOf(argv[0]);
+    if (!company) {
+        raise(ctx, QStringLiteral("ORA-06502: PL/SQL: numeric or value error: character to number conversion error"));
+        return;
+    }
+    const std::optional<QDate> date = dateOf(argv[2]);
+    if (!date) {
+        raise(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
+        return;
+    }
+    const std::optional<double> sifNumber = numberOf(argv[1]);
+    const QString sif = sifNumber ? numericValue(*sifNumber).toString() : textOf(argv[1]).trimmed();
+    const QVariant companyCode = numericValue(*company);
+    const QString companyText = companyCode.typeId() == QMetaType::LongLong
+                                    ? QStringLiteral("%1").arg(companyCode.toLongLong(), 2, 10, QLatin1Char('0'))
+                                    : companyCode.toString();
+    resultText(ctx, QStringLiteral("SIF %1 - %2 - %3").arg(sif, companyText, date->toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+// Codes in the order they are tried: the ERP's own, then Oracle's, then the application-error range.
+QStringList errorCodesByPreference(const QString &text)
+{
+    static const QRegularExpression codePattern(QStringLiteral("\\b([A-Z][A-Z0-9_]*-[0-9]+)\\b"));
+    QStringList own, oracle, wrappers;
+    for (const QRegularExpressionMatch &match : codePattern.globalMatch(text)) {
+        const QString code = match.captured(1);
+        if (code.startsWith(QLatin1String("ORA-"))) {
+            const int number = QStringView(code).mid(4).toInt();
+            (number >= 20000 && number <= 20999 ? wrappers : oracle).append(code);
+        } else {
+            own.append(code);
+        }
+    }
+    return own + oracle + wrappers;
+}
+
+void mensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    guarded(ctx, [&] {
+        const QString raised = textOf(argv[0]);
+        sqlite::Statement select(contextOf(ctx).db,
+                                 QStringLiteral("SELECT mensagem FROM orvel.mensagem_erro WHERE codigo_erro = ?1"));
+        for (const QString &code : errorCodesByPreference(raised)) {
+            select.bind(1, code);
+            if (select.step() && !select.isNull(0)) {
+                resultText(ctx, select.text(0));
+                return;
+            }
+            select.reset();
+        }
+        resultText(ctx, raised);
+    });
+}
+
+void getEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultVariant(ctx, contextOf(ctx).state->currentCompany);
+}
+
+void setEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    RoutineSession &state = *contextOf(ctx).state;
+    if (isNull(argv[0])) {
+        state.currentCompany = QVariant();
+    } else if (const std::optional<double> company = numberOf(argv[0])) {
+        state.currentCompany = numericValue(*company);
+    } else {
+        raise(ctx, QStringLiteral("ORA-06502: PL/SQL: numeric or value error: character to number conversion error"));
+        return;
+    }
+    sqlite3_result_null(ctx);
+}
+
+void setNlsParameters(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    if (db::sqlite::OracleSession *session = contextOf(ctx).session)
+        session->nlsDateFormat = QStringLiteral("DD/MM/YYYY");
+    sqlite3_result_null(ctx);
+}
+
+void gravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    guarded(ctx, [&] {
+        const RoutineContext &context = contextOf(ctx);
+        sqlite::Statement insert(context.db,
+                                 QStringLiteral("INSERT INTO orvel_fis.inconsistencia_contabilizacao "
+                                                "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
+                                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+        for (const AccountingInconsistency &item : context.state->inconsistencies) {
+            insert.bind(1, item.companyCode)
+                .bind(2, item.date.isEmpty() ? QVariant() : QVariant(item.date))
+                .bind(3, item.key)
+                .bind(4, item.kind)
+                .bind(5, item.document)
+                .bind(6, item.description);
+            insert.run();
+        }
+        sqlite3_result_null(ctx);
+    });
+}
+
+void zeraInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    contextOf(ctx).state->inconsistencies.clear();
+    sqlite3_result_null(ctx);
+}
+
+QVariant optionalNumber(sqlite3_value *value)
+{
+    if (const std::optional<double> number = numberOf(value))
+        return numericValue(*number);
+    return {};
+}
+
+void adicionaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const RoutineContext &context = contextOf(ctx);
+    AccountingInconsistency item;
+    item.companyCode = optionalNumber(argv[0]);
+    if (isNull(argv[1])) {
+        item.date = sessionNow(context).date().toString(Qt::ISODate);
+    } else if (const std::optional<QDate> date = dateOf(argv[1])) {
+        item.date = date->toString(Qt::ISODate);
+    } else {
+        raise(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
+        return;
+    }
+    item.key = optionalNumber(argv[2]);
+    item.kind = textOf(argv[3]);
+    item.document = textOf(argv[4]);
+    item.description = textOf(argv[5]);
+    context.state->inconsistencies.push_back(std::move(item));
+    sqlite3_result_null(ctx);
+}
+
+// Development aid: lets the accounting path of the error handling be exercised on demand.
+void testeCtbOnline(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const RoutineContext &context = contextOf(ctx);
+    RoutineSession &state = *context.state;
+    AccountingInconsistency item;
+    item.companyCode = state.currentCompany;
+    item.date = sessionNow(context).date().toString(Qt::ISODate);
+    item.key = qint64(state.inconsistencies.size() + 1);
+    item.kind = QStringLiteral("NF-e Saída");
+    item.document = QStringLiteral("%1/1").arg(item.key.toLongLong(), 6, 10, QLatin1Char('0'));
+    item.description = argc > 0 && !isNull(argv[0])
+                           ? textOf(argv[0])
+                           : QStringLiteral("Conta contábil não parametrizada para o evento de faturamento "
+                                            "(CFOP 5101) na contabilização online.");
+    state.inconsistencies.push_back(std::move(item));
+    raise(ctx, QStringLiteral("ORA-20999: CTB_ONLINE - Inconsistências encontradas na contabilização online."));
+}
+
+void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    guarded(ctx, [&] {
+        const RoutineContext &context = contextOf(ctx);
+        const QString role = textOf(argv[0]).trimmed().toUpper();
+        // The password is never part of any message.
+        const std::optional<bool> matches = checkCredential(context.db, QStringLiteral("ROLE"), role, textOf(argv[1]));
+        if (!matches) {
+            raise(ctx, QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role));
+            return;
+        }
+        if (!*matches) {
+            raise(ctx, QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+            return;
+        }
+        context.state->roleEnabled = true;
+        sqlite3_result_null(ctx);
+    });
+}
+
+struct Routine
+{
+    const char *name;
+    int arguments;
+    int flags;
+    void (*body)(sqlite3_context *, int, sqlite3_value **);
+};
+
+constexpr int sessionBound = SQLITE_UTF8;
+constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+// Procedures with side effects may only be called by statements, never from views or triggers.
+constexpr int procedure = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+
+const Routine routines[] = {
+    {"orvel.permissao_empresa", 1, sessionBound, permissaoEmpresa},
+    {"orvel_pcp.pkg_parametros.formata_cod_rastreabilidade", 3, pure, formataCodRastreabilidade},
+    {"orvel.pkg_erro.mensagem_erro", 1, sessionBound, mensagemErro},
+    {"orvel.pkg_orvel.get_empresa", 0, sessionBound, getEmpresa},
+    {"orvel.pkg_orvel.set_empresa", 1, procedure, setEmpresa},
+    {"orvel.set_nls_parameters", 0, procedure, setNlsParameters},
+    {"orvel_fis.pkg_inconsistencia_contabil.grava_inconsistencia", 0, procedure, gravaInconsistencia},
+    {"orvel_fis.pkg_inconsistencia_contabil.zera_inconsistencia", 0, procedure, zeraInconsistencia},
+    {"orvel_fis.pkg_inconsistencia_contabil.adiciona_inconsistencia", 6, procedure, adicionaInconsistencia},
+    {"orvel_fis.pkg_inconsistencia_contabil.teste_ctb_online", 0, procedure, testeCtbOnline},
+    {"orvel_fis.pkg_inconsistencia_contabil.teste_ctb_online", 1, procedure, testeCtbOnline},
+    {"sys.set_role", 2, procedure, setRole},
+};
+
+void destroyContext(void *context)
+{
+    std::unique_ptr<RoutineContext>(static_cast<RoutineContext *>(context));
+}
+
+} // namespace
+
+void registerRoutines(sqlite3 *db, db::sqlite::OracleSession *session, std::shared_ptr<RoutineSession> state)
+{
+    for (const Routine &routine : routines) {
+        auto context = std::make_unique<RoutineContext>(RoutineContext{session, state, db});
+        // On failure SQLite itself calls destroyContext, so ownership passes in either case.
+        const int rc = sqlite3_create_function_v2(db, routine.name, routine.arguments, routine.flags,
+                                                  context.release(), routine.body, nullptr, nullptr, destroyContext);
+        if (rc != SQLITE_OK)
+            sqlite::throwError(db, QString::fromLatin1(routine.name));
+    }
+}
+
+} // namespace erp

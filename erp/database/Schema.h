@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+struct sqlite3;
+
+namespace erp {
+
+// The ERP schemas, in the order their files are created; each is one `<schema>.db` file of a
+// development database folder, attached under its name.
+const QStringList &schemaNames();
+
+// Creates every table and index in the six schemas, which must be attached to `db` and empty.
+void createSchema(sqlite3 *db);
+
+} // namespace erp

@@ -1,0 +1,200 @@
+#include "platform/settings/InstallationSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using settings::InstallationSettings;
+
+// Restores an environment variable when the test leaves.
+class EnvironmentGuard
+{
+public:
+    explicit EnvironmentGuard(const char *name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
+    ~EnvironmentGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_value;
+};
+
+class TestInstallationSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultPath_data();
+    void defaultPath();
+    void roundTrip();
+    void handWrittenFile();
+    void missingFileGivesEmptySettings();
+    void writtenForTheOwnerOnly();
+    void lineBreaksAreRefusedWithoutShowingTheValue();
+    void clockOffset_data();
+    void clockOffset();
+};
+
+void TestInstallationSettings::defaultPath_data()
+{
+    QTest::addColumn<QByteArray>("settingsVariable");
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::addColumn<QString>("expected");
+    const QString home = QDir::homePath();
+    QTest::newRow("named by R206_SETTINGS") << QByteArray("/srv/r206/site.ini") << QByteArray("/xdg") << QStringLiteral("/srv/r206/site.ini");
+    QTest::newRow("XDG config home") << QByteArray() << QByteArray("/xdg") << QStringLiteral("/xdg/r206/settings.ini");
+    QTest::newRow("relative XDG ignored") << QByteArray() << QByteArray("relative") << home + QStringLiteral("/.config/r206/settings.ini");
+    QTest::newRow("home") << QByteArray() << QByteArray() << home + QStringLiteral("/.config/r206/settings.ini");
+}
+
+void TestInstallationSettings::defaultPath()
+{
+    QFETCH(QByteArray, settingsVariable);
+    QFETCH(QByteArray, configHome);
+    QFETCH(QString, expected);
+    const EnvironmentGuard settingsGuard("R206_SETTINGS");
+    const EnvironmentGuard xdgGuard("XDG_CONFIG_HOME");
+    settingsVariable.isEmpty() ? qunsetenv("R206_SETTINGS") : qputenv("R206_SETTINGS", settingsVariable);
+    configHome.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", configHome);
+    QCOMPARE(InstallationSettings::defaultPath(), expected);
+}
+
+void TestInstallationSettings::roundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sub/settings.ini"));
+    InstallationSettings written;
+    written.serverAlias = QStringLiteral("ORVEL_DEV");
+    written.userName = QStringLiteral("ORVEL");
+    written.password = QStringLiteral("P4SSW0RD");
+    written.rolePassword = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ012");
+    written.clockOffsetSeconds = -10800;
+    written.setAliasFolder(QStringLiteral("Orvel_Dev"), QStringLiteral("/data/dev db/a=b"));
+    written.setAliasFolder(QStringLiteral("TESTE"), QStringLiteral("/data/teste"));
+    written.save(path);
+
+    const InstallationSettings read = InstallationSettings::load(path);
+    QCOMPARE(read.serverAlias, written.serverAlias);
+    QCOMPARE(read.userName, written.userName);
+    QCOMPARE(read.password, written.password);
+    QCOMPARE(read.rolePassword, written.rolePassword);
+    QCOMPARE(read.clockOffsetSeconds, written.clockOffsetSeconds);
+    QCOMPARE(read.aliasFolders(), written.aliasFolders());
+    QCOMPARE(read.folderForAlias(QStringLiteral("orvel_dev")), std::optional<QString>(QStringLiteral("/data/dev db/a=b")));
+    QCOMPARE(read.folderForAlias(QStringLiteral("OUTRO")), std::nullopt);
+}
+
+void TestInstallationSettings::handWrittenFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# comment\n; another\n[Database]\n  user = consulta  \nrole_password=R0LE\nextra_key=kept\n"
+               "clock_offset_seconds=not a number\n[aliases]\nPROD=/a\nprod=/b\n[printing]\nprinter=Laser 1\n");
+    file.close();
+
+    InstallationSettings read = InstallationSettings::load(path);
+    QCOMPARE(read.userName, QStringLiteral("consulta"));
+    QCOMPARE(read.rolePassword, QStringLiteral("R0LE"));
+    QCOMPARE(read.clockOffsetSeconds, qint64(0));
+    QCOMPARE(read.folderForAlias(QStringLiteral("prod")), std::optional<QString>(QStringLiteral("/a"))); // first line wins
+
+    read.password = QStringLiteral("NEW");
+    read.save(path);
+    QFile again(path);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(again.readAll());
+    QVERIFY(text.contains(QLatin1String("extra_key=kept")));
+    QVERIFY(text.contains(QLatin1String("[printing]\nprinter=Laser 1")));
+    QCOMPARE(InstallationSettings::load(path).password, QStringLiteral("NEW"));
+}
+
+void TestInstallationSettings::missingFileGivesEmptySettings()
+{
+    QTemporaryDir dir;
+    const InstallationSettings read = InstallationSettings::load(dir.filePath(QStringLiteral("none.ini")));
+    QVERIFY(read.serverAlias.isEmpty());
+    QVERIFY(read.rolePassword.isEmpty());
+    QVERIFY(read.aliasFolders().isEmpty());
+}
+
+void TestInstallationSettings::writtenForTheOwnerOnly()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cfg/settings.ini"));
+    const mode_t previous = umask(0); // the most permissive process setting
+    InstallationSettings settings;
+    settings.rolePassword = QStringLiteral("SECRET1");
+    settings.save(path);
+
+    // A file that others could read is replaced by a private one.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    QVERIFY(InstallationSettings::isExposed(path));
+    settings.rolePassword = QStringLiteral("SECRET2");
+    settings.save(path);
+    umask(previous);
+
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
+    QVERIFY(!InstallationSettings::isExposed(path));
+    const QFileDevice::Permissions folder = QFileInfo(dir.filePath(QStringLiteral("cfg"))).permissions();
+    QVERIFY(!(folder & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
+    QCOMPARE(InstallationSettings::load(path).rolePassword, QStringLiteral("SECRET2"));
+    // No temporary file stays behind.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("cfg"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+#else
+    QSKIP("POSIX permissions only");
+#endif
+}
+
+void TestInstallationSettings::lineBreaksAreRefusedWithoutShowingTheValue()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    InstallationSettings settings;
+    settings.password = QStringLiteral("ABC\nrole_password=HIJACK");
+    try {
+        settings.save(path);
+        QFAIL("saved a value with a line break");
+    } catch (const settings::SettingsError &error) {
+        QVERIFY(error.message().contains(QLatin1String("password")));
+        QVERIFY(!error.message().contains(QLatin1String("HIJACK")));
+    }
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestInstallationSettings::clockOffset_data()
+{
+    QTest::addColumn<QByteArray>("environment");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("from the file") << QByteArray() << qint64(600);
+    QTest::newRow("environment ahead") << QByteArray("3600") << qint64(3600);
+    QTest::newRow("environment behind") << QByteArray("-10800") << qint64(-10800);
+    QTest::newRow("environment not a number") << QByteArray("3h") << qint64(600);
+}
+
+void TestInstallationSettings::clockOffset()
+{
+    QFETCH(QByteArray, environment);
+    QFETCH(qint64, expected);
+    const EnvironmentGuard guard("R206_CLOCK_OFFSET");
+    environment.isEmpty() ? qunsetenv("R206_CLOCK_OFFSET") : qputenv("R206_CLOCK_OFFSET", environment);
+    InstallationSettings settings;
+    settings.clockOffsetSeconds = 600;
+    QCOMPARE(settings.effectiveClockOffsetSeconds(), expected);
+}
+
+QTEST_GUILESS_MAIN(TestInstallationSettings)
+#include "tst_installation_settings.moc"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The commands of erp-db. Each takes the arguments after its name and returns the exit code:
+// 0 done, 1 failed (the reason on standard error), 2 wrong usage.
+namespace erpdb {
+
+struct Streams
+{
+    QTextStream &out;
+    QTextStream &err;
+};
+
+int init(const QStringList &args, Streams io);
+int generate(const QStringList &args, Streams io);
+int sql(const QStringList &args, Streams io);
+
+QString usage();
+
+} // namespace erpdb
