@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Form.h"
+#include "PrintDialogSetup.h"
+#include "SpeedButton.h"
+
+class QFrame;
+class QPrintDialog;
+
+namespace db {
+class Query;
+}
+namespace lang {
+class LangTranslator;
+}
+
+namespace framework {
+
+class ToolBarBand;
+
+// The base of the report windows: a fixed 481 × 199 window "Relatorio" whose toolbar band carries
+// B_Visualiza, B_Imprime, B_Sair (B_Exportar and B_Envia hidden) and whose body a descendant fills.
+// The Enter rule of the plain windows; the captions follow the plug-in's language.
+//
+// Click guard: the handlers that the layout code (this class's or a descendant's constructor) gave
+// B_Visualiza and B_Imprime are set aside when the window's creation completes, and each button gets
+// a guarded handler instead, which first takes the focus away (the control being left commits its
+// value), refuses the click silently while another guarded click is still being handled, and then
+// calls the handler set aside with the clicked button as sender. A handler bound to the buttons
+// later replaces the guard.
+class TF_Print_Form5 : public Form
+{
+    Q_OBJECT
+public:
+    explicit TF_Print_Form5(QWidget *parent = nullptr);
+    ~TF_Print_Form5() override;
+
+    ToolBarBand *Panel_ToolBar;
+    QFrame *Panel_TopToolBar;
+    QWidget *ToolBar1;
+    QFrame *Bevel_Panel;
+    TSpeedButton *B_Visualiza;
+    TSpeedButton *B_Imprime;
+    TSpeedButton *B_Exportar;
+    TSpeedButton *B_Envia;
+    TSpeedButton *B_Sair;
+    QFrame *ToolButton1;
+    QPrintDialog *PrintDialog1;
+    // Descendants add their own captions to it, after the base's.
+    lang::LangTranslator *siLang_F_Print_Form5;
+
+    // Slots for a descendant; the base reads none of them.
+    db::Query *MainTable = nullptr;
+    QObject *ppRelatorio = nullptr; // the descendant's report
+    qint32 QuantidadeColunas = 0;
+    qint32 forma_exportar = 0;
+    QString caminho;
+
+public Q_SLOTS:
+    virtual void FormCreate(QObject *Sender);
+    virtual void FormShow(QObject *Sender);
+    virtual void FormKeyPress(QObject *Sender, QChar &Key);
+    virtual void B_VisualizaClick(QObject *Sender);
+    virtual void B_ImprimeClick(QObject *Sender);
+    virtual void B_SairClick(QObject *Sender);
+    // Printer choice and page range; a descendant may bind a set-up button to it.
+    virtual void B_ConfiguraClick(QObject *Sender);
+
+protected:
+    void onCreate() override;
+    void onShow() override;
+    void onKeyPress(QChar &key) override;
+
+private:
+    void buildToolBar();
+    void buildTranslator();
+    void B_VisualizaClickProtegido(QObject *Sender);
+    void B_ImprimeClickProtegido(QObject *Sender);
+    void runGuarded(const TSpeedButton::ClickHandler &handler, QObject *sender);
+
+    PrintDialogSetup m_printSetup;
+    bool BotaoClicado = false;
+    TSpeedButton::ClickHandler EventoVisualizaFilho;
+    TSpeedButton::ClickHandler EventoImprimeFilho;
+};
+
+} // namespace framework
