@@ -2,6 +2,7 @@
 #include "json/FieldMappingsTesting.h"
 
 #include <array>
+#include <utility>
 #include <span>
 
 namespace json {
@@ -133,9 +134,10 @@ constexpr NamedField kConvenio[] = {
 // Build and release order.
 enum ListSlot { Titulo, Impressao, Cedente, Conta, Convenio, SlotCount };
 
-// Filled by initializeFieldMappings() only: nothing here runs before main().
-constinit std::array<std::unique_ptr<FieldMappingList>, SlotCount> g_lists{};
-constinit std::unique_ptr<FieldMappingList::BeforeDestroy> g_releaseHook{};
+// Filled by initializeFieldMappings() only. Plain pointers, so no static destructor runs at process
+// exit: the library's unload may call finalizeFieldMappings() after static destructors have run.
+constinit std::array<FieldMappingList *, SlotCount> g_lists{};
+constinit FieldMappingList::BeforeDestroy *g_releaseHook = nullptr;
 
 QString text(const char *utf8)
 {
@@ -174,56 +176,53 @@ void initializeFieldMappings()
 {
     if (g_lists[Titulo])
         return;
-    g_lists[Titulo] = buildTitulo();
-    g_lists[Impressao] = buildImpressao();
-    g_lists[Cedente] = buildNamed(kCedente);
-    g_lists[Conta] = buildNamed(kConta);
-    g_lists[Convenio] = buildNamed(kConvenio);
+    g_lists[Titulo] = buildTitulo().release();
+    g_lists[Impressao] = buildImpressao().release();
+    g_lists[Cedente] = buildNamed(kCedente).release();
+    g_lists[Conta] = buildNamed(kConta).release();
+    g_lists[Convenio] = buildNamed(kConvenio).release();
 }
 
 void finalizeFieldMappings()
 {
-    for (std::unique_ptr<FieldMappingList> &list : g_lists) {
-        if (!list)
-            continue;
-        list->releaseMappings(g_releaseHook ? *g_releaseHook : FieldMappingList::BeforeDestroy());
-        list.reset();
+    for (FieldMappingList *&slot : g_lists) {
+        const std::unique_ptr<FieldMappingList> list(std::exchange(slot, nullptr));
+        if (list)
+            list->releaseMappings(g_releaseHook ? *g_releaseHook : FieldMappingList::BeforeDestroy());
     }
 }
 
 const FieldMappingList *MapaCamposTitulo()
 {
-    return g_lists[Titulo].get();
+    return g_lists[Titulo];
 }
 
 const FieldMappingList *MapaCamposImpressao()
 {
-    return g_lists[Impressao].get();
+    return g_lists[Impressao];
 }
 
 const FieldMappingList *MapaCamposCedente()
 {
-    return g_lists[Cedente].get();
+    return g_lists[Cedente];
 }
 
 const FieldMappingList *MapaCamposConta()
 {
-    return g_lists[Conta].get();
+    return g_lists[Conta];
 }
 
 const FieldMappingList *MapaCamposConvenio()
 {
-    return g_lists[Convenio].get();
+    return g_lists[Convenio];
 }
 
 namespace testing {
 
 void setReleaseHook(FieldMappingList::BeforeDestroy hook)
 {
-    if (hook)
-        g_releaseHook = std::make_unique<FieldMappingList::BeforeDestroy>(std::move(hook));
-    else
-        g_releaseHook.reset();
+    const std::unique_ptr<FieldMappingList::BeforeDestroy> previous(g_releaseHook);
+    g_releaseHook = hook ? std::make_unique<FieldMappingList::BeforeDestroy>(std::move(hook)).release() : nullptr;
 }
 
 } // namespace testing

@@ -17,14 +17,22 @@
 namespace plugin {
 
 namespace {
-const QString kDatabaseName = QStringLiteral("Data_Base");
-const QString kSetEmpresa = QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;");
+// No namespace-scope objects with dynamic initialisation here: this runs from the library's
+// load-time start-up, possibly before such objects are initialised.
+QString databaseName()
+{
+    return QStringLiteral("Data_Base");
+}
+QString setEmpresaSql()
+{
+    return QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;");
+}
 
 void runSetEmpresa(double code)
 {
     db::Query query;
-    query.setDatabaseName(kDatabaseName);
-    query.sql() << kSetEmpresa;
+    query.setDatabaseName(databaseName());
+    query.sql() << setEmpresaSql();
     query.paramByName(QStringLiteral("empresa")).setAsFloat(code);
     query.execSql();
 }
@@ -50,7 +58,7 @@ TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
 
     Database1 = new db::Database(this);
     Database1->setObjectName(QStringLiteral("Database1"));
-    Database1->setDatabaseName(kDatabaseName);
+    Database1->setDatabaseName(databaseName());
     Database1->setDriverName(QStringLiteral("ORACLE"));
     Database1->setParams(configuredParameters());
     Database1->setAfterConnect([this](db::Database &sender) { Database1AfterConnect(sender); });
@@ -86,7 +94,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database &sender)
     query.execSql();
 
     query.sql().clear();
-    query.sql() << kSetEmpresa;
+    query.sql() << setEmpresaSql();
     const auto company = fmt::strToFloat(sender.params().valueOr(QStringLiteral("DEFAULT COMPANY")).trimmed());
     query.paramByName(QStringLiteral("empresa")).setAsFloat(company.value_or(1.0));
     query.execSql();

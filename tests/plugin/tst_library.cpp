@@ -33,6 +33,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         settings::InstallationSettings installation;
         installation.rolePassword = login.rolePassword;
+        installation.userName = "ORVEL_LEITURA";
         installation.save(dir.filePath("settings.ini"));
         qputenv("R206_SETTINGS", dir.filePath("settings.ini").toUtf8());
 
@@ -52,7 +53,11 @@ private Q_SLOTS:
 
         QObject *dataModule = pluginObject("DataModule_Library");
         QVERIFY(dataModule);
-        QVERIFY(db::Session::defaultSession().findDatabase("Data_Base"));
+        // Made at load, with the installation's settings read before the host synchronised.
+        db::Database *configured = db::Session::defaultSession().findDatabase("Data_Base");
+        QVERIFY(configured);
+        QCOMPARE(configured->params().valueOr("USER NAME"), QString("ORVEL_LEITURA"));
+        QCOMPARE(configured->params().valueOr("SQLPASSTHRU MODE"), QString("SHARED AUTOCOMMIT"));
 
         dbSync(0, reinterpret_cast<std::uintptr_t>(host.handle()), 0);
         db::Database *database1 = db::Session::defaultSession().findDatabase("Data_Base");

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+
+namespace db {
+class Query;
+}
+
+namespace r206 {
+
+// The company box's list: codigo_empresa and "(" + TO_CHAR(code, '09') + ") " + legal name, for the
+// companies the session's user may see, ordered by the plain legal name.
+QStringList empresaSql();
+
+// The main traceability query: one row per combination of product, lot and traceability data on a
+// shipment, with box count and summed weights; parameters CODIGO_EMPRESA and SEQUENCIAL_ROMANEIO,
+// each written in both parts of the union.
+QStringList relatorioEmbarqueSql();
+
+// Names of the main query's 24 result columns, in order.
+QStringList relatorioEmbarqueColumns();
+
+// Binds company and shipment (as floats) and opens the main query.
+void openRelatorioEmbarque(db::Query &query, double empresa, double romaneio);
+
+} // namespace r206
