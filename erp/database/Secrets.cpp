@@ -1,5 +1,7 @@
 #include "Secrets.h"
 
+#include "plugin/session/AfterConnectSequence.h"
+
 #include "SqliteUtil.h"
 
 #include <QMessageAuthenticationCode>
@@ -68,8 +70,7 @@ QString generateSecret(int length)
 
 bool isPlainPassword(const QString &password)
 {
-    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9_]*")));
-    return plain.match(password).hasMatch();
+    return plugin::isPlainRolePassword(password);
 }
 
 void storeCredential(sqlite3 *db, const QString &kind, const QString &name, const QString &password, int iterations)

@@ -1,6 +1,6 @@
 #include "TestDatabase.h"
 
-#include "AfterConnect.h"
+#include "plugin/session/AfterConnectSequence.h"
 #include "InMemoryDatabase.h"
 #include "Schema.h"
 #include "Seed.h"
@@ -118,7 +118,7 @@ TestDatabaseLogin openTestDatabase(db::Database &database, const TestDatabaseOpt
     database.setParams(db::ParamList(params));
     if (options.afterConnect) {
         const QString rolePassword = login.rolePassword;
-        database.setAfterConnect([rolePassword](db::Database &connected) { runAfterConnectSequence(connected, rolePassword); });
+        database.setAfterConnect([rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
     }
     database.open();
     {

@@ -1,6 +1,6 @@
 #include "HostSession.h"
 
-#include "erp/database/AfterConnect.h"
+#include "plugin/session/AfterConnectSequence.h"
 #include "platform/db/Query.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ HostSession::HostSession(const QString &databaseFolder, settings::InstallationSe
                                  << QStringLiteral("PASSWORD=") + m_settings.password;
     const QString rolePassword = m_settings.rolePassword;
     m_database->setAfterConnect(
-        [rolePassword](db::Database &database) { erp::runAfterConnectSequence(database, rolePassword); });
+        [rolePassword](db::Database &database) { plugin::runAfterConnectSequence(database, rolePassword); });
     m_database->open();
 }
 

@@ -2,17 +2,15 @@
 
 #include "ConfiguredParameters.h"
 #include "SessionParameters.h"
+#include "session/AfterConnectSequence.h"
 #include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
-#include "platform/format/FormatSettings.h"
 #include "platform/lang/LangDispatcher.h"
 #include "platform/settings/InstallationSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace plugin {
 
@@ -37,15 +35,6 @@ void runSetEmpresa(double code)
     query.execSql();
 }
 
-// The role password goes into the statement text, so only a plain word may get there.
-QString checkedRolePassword()
-{
-    const QString password = settings::InstallationSettings::load().rolePassword;
-    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (!plainWord.match(password).hasMatch())
-        throw db::DatabaseError(QStringLiteral("The role password setting is missing or not a plain word"));
-    return password;
-}
 } // namespace
 
 TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
@@ -84,20 +73,7 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(db::Database &sender)
 {
-    db::Query query;
-    query.setDatabase(&sender);
-    query.sql() << QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY ") + checkedRolePassword();
-    query.execSql();
-
-    query.sql().clear();
-    query.sql() << QStringLiteral("BEGIN ORVEL.SET_NLS_PARAMETERS; END;");
-    query.execSql();
-
-    query.sql().clear();
-    query.sql() << setEmpresaSql();
-    const auto company = fmt::strToFloat(sender.params().valueOr(QStringLiteral("DEFAULT COMPANY")).trimmed());
-    query.paramByName(QStringLiteral("empresa")).setAsFloat(company.value_or(1.0));
-    query.execSql();
+    runAfterConnectSequence(sender, settings::InstallationSettings::load().rolePassword);
 }
 
 void TDataModule_Library::SetEmpresa(double code)

@@ -1,6 +1,6 @@
 #include "Commands.h"
 
-#include "erp/database/AfterConnect.h"
+#include "plugin/session/AfterConnectSequence.h"
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
 #include "erp/database/TabularText.h"
@@ -213,7 +213,7 @@ int sql(const QStringList &args, Streams io)
                                           QStringLiteral("PASSWORD=") + installation.password,
                                           QStringLiteral("DEFAULT COMPANY=") + defaultCompany}));
         const QString rolePassword = installation.rolePassword;
-        database.setAfterConnect([rolePassword](db::Database &connected) { erp::runAfterConnectSequence(connected, rolePassword); });
+        database.setAfterConnect([rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
 
         db::Query query;
         query.setDatabase(&database);

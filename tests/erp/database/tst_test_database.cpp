@@ -1,6 +1,6 @@
 #include "ReportJoins.h"
 
-#include "erp/database/AfterConnect.h"
+#include "plugin/session/AfterConnectSequence.h"
 #include "erp/database/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -199,7 +199,7 @@ void TestTestDatabase::aWrongRolePasswordStopsTheConnection()
     db::Database database;
     erp::openTestDatabase(database, options);
     database.close();
-    database.setAfterConnect([rolePassword](db::Database &connected) { erp::runAfterConnectSequence(connected, rolePassword); });
+    database.setAfterConnect([rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
     const QString message = messageOf([&] { database.open(); });
     QCOMPARE(message, QStringLiteral("ORA-01979: missing or invalid password for role 'ORVEL_USER'"));
     QVERIFY(!database.connected());

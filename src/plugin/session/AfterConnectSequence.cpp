@@ -1,18 +1,23 @@
-#include "AfterConnect.h"
-
-#include "Secrets.h"
+#include "AfterConnectSequence.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
 
+#include <QRegularExpression>
 
-namespace erp {
+namespace plugin {
+
+bool isPlainRolePassword(const QString &password)
+{
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9_]*")));
+    return plain.match(password).hasMatch();
+}
 
 void runAfterConnectSequence(db::Database &database, const QString &rolePassword)
 {
-    if (!isPlainPassword(rolePassword))
+    if (!isPlainRolePassword(rolePassword))
         throw db::DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role 'ORVEL_USER'"));
 
     db::Query query;
@@ -39,4 +44,4 @@ void runAfterConnectSequence(db::Database &database, const QString &rolePassword
     query.execSql();
 }
 
-} // namespace erp
+} // namespace plugin

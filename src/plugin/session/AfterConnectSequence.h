@@ -6,7 +6,7 @@ namespace db {
 class Database;
 }
 
-namespace erp {
+namespace plugin {
 
 // What the plug-in runs on every connection its database component opens by itself, in order, each
 // through a query on that component:
@@ -18,4 +18,7 @@ namespace erp {
 // so it can never change the statement. Throws db::DatabaseError; a failing step stops the sequence.
 void runAfterConnectSequence(db::Database &database, const QString &rolePassword);
 
-} // namespace erp
+// A role password that can go into SET ROLE as it is: a letter, then letters, digits or '_'.
+bool isPlainRolePassword(const QString &password);
+
+} // namespace plugin
