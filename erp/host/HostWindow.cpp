@@ -61,6 +61,7 @@ HostWindow::HostWindow(HostSession &session, PluginLibrary &plugin, const QStrin
 
     m_status = new QLabel(central);
     m_status->setObjectName(QStringLiteral("Status"));
+    m_status->setWordWrap(true);
     layout->addWidget(m_status);
     auto *quit = new QPushButton(QStringLiteral("&Sair"), central);
     quit->setObjectName(QStringLiteral("Quit"));

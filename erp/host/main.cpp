@@ -1,5 +1,5 @@
 // erp-host: a small stand-in for the ERP host program.
-//   erp-host [--db DIR] [--language TEXT] [--smoke]
+//   erp-host [--db DIR] [--language TEXT] [--smoke] [--quit-after SECONDS]
 #include "DemoDatabase.h"
 #include "HostSession.h"
 #include "HostWindow.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -36,6 +37,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("language"), QStringLiteral("Value of the LANGUAGE row the host writes."),
                       QStringLiteral("TEXT"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("smoke"), QStringLiteral("Load, synchronise and release the plug-in headless.")});
+    parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit by itself after that many seconds (unattended runs)."),
+                      QStringLiteral("SECONDS")});
     parser.process(application);
 
     erp::installDevelopmentDatabase();
@@ -54,6 +57,8 @@ int main(int argc, char **argv)
         plugin.dbSync(session.handle());
         HostWindow window(session, plugin, language);
         window.show();
+        if (parser.isSet(QStringLiteral("quit-after")))
+            QTimer::singleShot(parser.value(QStringLiteral("quit-after")).toInt() * 1000, &window, &QWidget::close);
         return application.exec();
     } catch (const db::DatabaseError &e) {
         err << "erp-host: " << e.message() << '\n';

@@ -52,6 +52,10 @@ void attachSchemas(sqlite3 *db, const QString &folder)
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE)
             throw DatabaseError(oracleMessage(QString::fromUtf8(sqlite3_errmsg(db))));
+        // Deleted rows are overwritten, not left in free pages: the host passes its login through
+        // rows that the plug-in deletes.
+        const QByteArray pragma = "PRAGMA \"" + schema + "\".secure_delete = ON";
+        run(db, pragma.constData());
     }
 }
 } // namespace
