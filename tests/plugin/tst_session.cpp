@@ -5,6 +5,9 @@
 #include "platform/lang/LangDispatcher.h"
 #include "plugin/DeferredUnits.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 using State = db::Database::State;
@@ -196,6 +199,25 @@ private Q_SLOTS:
         QCOMPARE(fixture.database1().state(), State::AdoptedHandle);
         QCOMPARE(fixture.database1().params().lines(), QStringList{"LANGUAGE=3"});
         QCOMPARE(fixture.dataModule().siLangDispatcher_Main->activeLanguage(), 3);
+    }
+
+    void controlsTranslationFileBesideTheHost()
+    {
+        {
+            PluginFixture fixture;
+            QVERIFY(!fixture.dataModule().cxLocalizer.active()); // no file: built-in texts
+        }
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Languages]\n0=English\n1=Português\n[1]\nDateEditToday=Hoje\n");
+        file.close();
+        const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
+        PluginFixture fixture;
+        const lang::ControlsLocalizer &localizer = fixture.dataModule().cxLocalizer;
+        QVERIFY(localizer.active());
+        QCOMPARE(localizer.language(), 1);
+        QCOMPARE(localizer.text("DateEditToday", "Today"), QString("Hoje"));
     }
 
     void unloadComplainsOnlyWithoutRelease()
