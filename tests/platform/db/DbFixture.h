@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 
+#include <functional>
 #include <memory>
 
 // An empty embedded database, opened by its own component.
@@ -22,4 +24,15 @@ inline void exec(db::Database &database, const QString &sql)
     query.setDatabase(&database);
     query.setSql(sql);
     query.execSql();
+}
+
+// The message of the database error an action raises, or "<no error>".
+inline QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const db::DatabaseError &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
 }

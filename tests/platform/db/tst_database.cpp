@@ -18,15 +18,6 @@ int countRows(Database &database, const QString &table)
     return int(query.fieldByName(QStringLiteral("n")).asInteger());
 }
 
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const db::DatabaseError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 } // namespace
 
 class TestDatabase : public QObject

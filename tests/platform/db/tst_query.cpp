@@ -10,15 +10,6 @@ using db::FieldType;
 using db::Query;
 
 namespace {
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const db::DatabaseError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 } // namespace
 
 class TestQuery : public QObject
