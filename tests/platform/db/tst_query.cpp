@@ -9,9 +9,6 @@
 using db::FieldType;
 using db::Query;
 
-namespace {
-} // namespace
-
 class TestQuery : public QObject
 {
     Q_OBJECT
