@@ -54,8 +54,12 @@ void attachSchemas(sqlite3 *db, const QString &folder)
             throw DatabaseError(oracleMessage(QString::fromUtf8(sqlite3_errmsg(db))));
         // Deleted rows are overwritten, not left in free pages: the host passes its login through
         // rows that the plug-in deletes.
-        const QByteArray pragma = "PRAGMA \"" + schema + "\".secure_delete = ON";
-        run(db, pragma.constData());
+        const QByteArray prefix = "PRAGMA \"" + schema + "\".";
+        run(db, (prefix + "secure_delete = ON").constData());
+        // A write-ahead log without a sync per commit: the session rows are written and deleted on
+        // every synchronisation, and a sync there costs more than the rest of the plug-in's start-up.
+        run(db, (prefix + "journal_mode = WAL").constData());
+        run(db, (prefix + "synchronous = NORMAL").constData());
     }
 }
 } // namespace
