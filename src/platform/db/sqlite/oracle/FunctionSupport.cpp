@@ -71,13 +71,14 @@ const DateFormat &sessionDateFormat(sqlite3_context *ctx)
 }
 
 template <typename Format>
-const Format *cachedFormat(sqlite3_context *ctx, int argument, const QString &model)
+const Format *cachedFormat(sqlite3_context *ctx, int argument, sqlite3_value *model)
 {
     if (auto *cached = static_cast<Format *>(sqlite3_get_auxdata(ctx, argument)))
         return cached;
+    const QString modelText = QString::fromUtf8(textOf(model));
     Format *format = nullptr;
     try {
-        format = new Format(model);
+        format = new Format(modelText);
     } catch (const DatabaseError &error) {
         resultError(ctx, error.message());
         return nullptr;
@@ -87,11 +88,11 @@ const Format *cachedFormat(sqlite3_context *ctx, int argument, const QString &mo
     if (auto *kept = static_cast<Format *>(sqlite3_get_auxdata(ctx, argument)))
         return kept;
     thread_local std::unique_ptr<Format> lastUncached;
-    lastUncached = std::make_unique<Format>(model);
+    lastUncached = std::make_unique<Format>(modelText);
     return lastUncached.get();
 }
 
-template const DateFormat *cachedFormat<DateFormat>(sqlite3_context *, int, const QString &);
-template const NumberFormat *cachedFormat<NumberFormat>(sqlite3_context *, int, const QString &);
+template const DateFormat *cachedFormat<DateFormat>(sqlite3_context *, int, sqlite3_value *);
+template const NumberFormat *cachedFormat<NumberFormat>(sqlite3_context *, int, sqlite3_value *);
 
 } // namespace db::sqlite::oracle::support

@@ -43,9 +43,10 @@ bool textArgument(sqlite3_context *ctx, sqlite3_value *v, QByteArray &out, bool 
 // The session's date format, compiled once per format text.
 const DateFormat &sessionDateFormat(sqlite3_context *ctx);
 
-// A format model argument, compiled once per statement through SQLite's auxiliary data.
+// A format model argument (`model` is argv[argument]), compiled once per statement through
+// SQLite's auxiliary data; its text is only read when it is not compiled yet.
 template <typename Format>
-const Format *cachedFormat(sqlite3_context *ctx, int argument, const QString &model);
+const Format *cachedFormat(sqlite3_context *ctx, int argument, sqlite3_value *model);
 
 void registerDateFunctions(sqlite3 *db, OracleSession *session);
 void registerTextFunctions(sqlite3 *db, OracleSession *session);

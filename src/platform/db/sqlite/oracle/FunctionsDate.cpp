@@ -92,12 +92,10 @@ void toCharDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     DateParts date;
     if (!dateArgument(ctx, argv[0], date))
         return;
-    const DateFormat *format = &sessionDateFormat(ctx);
-    if (argc > 1 && !isNull(argv[1])) {
-        format = cachedFormat<DateFormat>(ctx, 1, QString::fromUtf8(textOf(argv[1])));
-        if (!format)
-            return;
-    }
+    const bool hasModel = argc > 1 && !isNull(argv[1]);
+    const DateFormat *format = hasModel ? cachedFormat<DateFormat>(ctx, 1, argv[1]) : &sessionDateFormat(ctx);
+    if (!format)
+        return;
     char buffer[16];
     if (const int length = format->formatFast(date, buffer); length > 0)
         return sqlite3_result_text(ctx, buffer, length, SQLITE_TRANSIENT);
@@ -113,7 +111,7 @@ void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return resultError(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
     const DateFormat *format = &sessionDateFormat(ctx);
     if (argc > 1 && !isNull(argv[1])) {
-        format = cachedFormat<DateFormat>(ctx, 1, QString::fromUtf8(textOf(argv[1])));
+        format = cachedFormat<DateFormat>(ctx, 1, argv[1]);
         if (!format)
             return;
     }

@@ -47,7 +47,7 @@ void toCharNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         textArgument(ctx, argv[0], text);
         return resultText(ctx, sqlite3_value_type(argv[0]) == SQLITE_TEXT ? oracleNumberText(number) : text);
     }
-    if (const NumberFormat *format = cachedFormat<NumberFormat>(ctx, 1, QString::fromUtf8(textOf(argv[1]))))
+    if (const NumberFormat *format = cachedFormat<NumberFormat>(ctx, 1, argv[1]))
         resultText(ctx, format->format(number));
 }
 

@@ -3,6 +3,7 @@
 #include "NumberText.h"
 
 #include <QString>
+#include <charconv>
 
 // Text functions: Unicode UPPER/LOWER/INITCAP, || with Oracle's nulls, SUBSTR, LPAD/RPAD, and
 // TO_CHAR of a value whose type only shows at run time.
@@ -56,11 +57,22 @@ void initcap(sqlite3_context *ctx, int, sqlite3_value **argv)
 // Oracle writes them; an empty result is null.
 void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
+    // One allocation for the whole result: this runs for every row of a report.
+    qsizetype capacity = 0;
+    for (int i = 0; i < argc; ++i)
+        capacity += sqlite3_value_type(argv[i]) == SQLITE_TEXT ? sqlite3_value_bytes(argv[i]) : 32;
     QByteArray out;
+    out.reserve(capacity);
     for (int i = 0; i < argc; ++i) {
         switch (sqlite3_value_type(argv[i])) {
         case SQLITE_NULL: break;
-        case SQLITE_INTEGER: out += oracleNumberText((long long)sqlite3_value_int64(argv[i])); break;
+        case SQLITE_INTEGER: {
+            // The digits as oracleNumberText gives them, without a temporary array.
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, (long long)sqlite3_value_int64(argv[i]));
+            out.append(digits, written.ptr - digits);
+            break;
+        }
         case SQLITE_FLOAT: out += oracleNumberText(sqlite3_value_double(argv[i])); break;
         default:
             out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
@@ -171,7 +183,7 @@ void toCharAny(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         if (isDate || (hasModel && looksLikeDateModel(textOf(argv[1])))) {
             if (!isDate && !dateArgument(ctx, argv[0], date))
                 return;
-            const DateFormat *format = hasModel ? cachedFormat<DateFormat>(ctx, 1, QString::fromUtf8(textOf(argv[1])))
+            const DateFormat *format = hasModel ? cachedFormat<DateFormat>(ctx, 1, argv[1])
                                                 : &sessionDateFormat(ctx);
             if (format)
                 resultText(ctx, format->format(date));
@@ -192,7 +204,7 @@ void toCharAny(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         textArgument(ctx, argv[0], text);
         return resultText(ctx, text);
     }
-    if (const NumberFormat *format = cachedFormat<NumberFormat>(ctx, 1, QString::fromUtf8(textOf(argv[1]))))
+    if (const NumberFormat *format = cachedFormat<NumberFormat>(ctx, 1, argv[1]))
         resultText(ctx, format->format(number));
 }
 } // namespace
