@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace erp {
@@ -131,12 +132,54 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
     });
 }
 
+// Whole number held by a value, when it holds one exactly.
+std::optional<qint64> wholeNumberOf(sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) == SQLITE_INTEGER)
+        return sqlite3_value_int64(value);
+    if (sqlite3_value_type(value) == SQLITE_FLOAT) {
+        const double number = sqlite3_value_double(value);
+        if (number == std::trunc(number) && std::fabs(number) < 1e15)
+            return qint64(number);
+    }
+    return std::nullopt;
+}
+
+// The usual case (numbers and a stored ISO date) without Qt: this runs once per box of a report.
+bool formataFast(sqlite3_context *ctx, sqlite3_value **argv)
+{
+    const std::optional<qint64> company = wholeNumberOf(argv[0]);
+    const std::optional<qint64> sif = wholeNumberOf(argv[1]);
+    if (!company || !sif || *company < 0 || sqlite3_value_type(argv[2]) != SQLITE_TEXT)
+        return false;
+    const char *date = reinterpret_cast<const char *>(sqlite3_value_text(argv[2]));
+    const int length = sqlite3_value_bytes(argv[2]);
+    const auto digits = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            if (i >= length || date[i] < '0' || date[i] > '9')
+                return false;
+        return true;
+    };
+    if (!(length == 10 || (length > 10 && date[10] == ' ')) || !digits(0, 4) || date[4] != '-' || !digits(5, 2)
+        || date[7] != '-' || !digits(8, 2))
+        return false;
+    char buffer[96];
+    const int written = std::snprintf(buffer, sizeof buffer, "SIF %lld - %02lld - %.2s/%.2s/%.4s", static_cast<long long>(*sif),
+                                      static_cast<long long>(*company), date + 8, date + 5, date);
+    if (written <= 0 || written >= int(sizeof buffer))
+        return false;
+    sqlite3_result_text(ctx, buffer, written, SQLITE_TRANSIENT);
+    return true;
+}
+
 void formataCodRastreabilidade(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2])) {
         sqlite3_result_null(ctx);
         return;
     }
+    if (formataFast(ctx, argv))
+        return;
     const std::optional<double> company = numberOf(argv[0]);
     if (!company) {
         raise(ctx, QStringLiteral("ORA-06502: PL/SQL: numeric or value error: character to number conversion error"));
