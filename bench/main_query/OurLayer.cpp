@@ -14,8 +14,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <algorithm>
-#include <sqlite3.h>
 #include <ctime>
+#include <sqlite3.h>
 #include <vector>
 
 std::unique_ptr<db::Database> connectLikeThePlugin(const QString &folder, qint64 company)
@@ -25,11 +25,11 @@ std::unique_ptr<db::Database> connectLikeThePlugin(const QString &folder, qint64
     auto database = std::make_unique<db::Database>();
     database->setDatabaseName(QStringLiteral("Data_Base"));
     database->setParams(db::ParamList({QStringLiteral("SERVER NAME=") + folder,
-                                       QStringLiteral("USER NAME=") + installation.userName,
-                                       QStringLiteral("PASSWORD=") + installation.password,
-                                       QStringLiteral("DEFAULT COMPANY=") + QString::number(company)}));
+        QStringLiteral("USER NAME=") + installation.userName, QStringLiteral("PASSWORD=") + installation.password,
+        QStringLiteral("DEFAULT COMPANY=") + QString::number(company)}));
     const QString rolePassword = installation.rolePassword;
-    database->setAfterConnect([rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
+    database->setAfterConnect(
+        [rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
     database->open();
     return database;
 }
@@ -71,8 +71,8 @@ LayerRun runMainQuery(db::Database &database, qint64 company, qint64 shipment)
     db::Field &net = query.fieldByName(QStringLiteral("PESO"));
     for (query.first(); !query.eof(); query.next())
         run.digest.add(erp::valueText(product.value(), product.dataType()), traceability.value().toString(),
-                       boning.value().toString(), erp::valueText(lot.value(), lot.dataType()), boxes.asInteger(),
-                       gross.asFloat(), net.asFloat());
+            boning.value().toString(), erp::valueText(lot.value(), lot.dataType()), boxes.asInteger(), gross.asFloat(),
+            net.asFloat());
     run.digest.finish();
     return run;
 }
@@ -89,7 +89,7 @@ public:
         for (const QString &file : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files)) {
             const QString sql = QStringLiteral("ATTACH DATABASE '%1' AS %2")
                                     .arg(QDir(folder).filePath(file).replace(QLatin1Char('\''), QStringLiteral("''")),
-                                         file.chopped(3));
+                                        file.chopped(3));
             sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
         }
     }
@@ -101,17 +101,19 @@ public:
     {
         std::vector<std::pair<QString, db::FieldType>> result;
         const QString prefix = schema.isEmpty() ? QString() : schema.toLower() + QLatin1Char('.');
-        const QByteArray sql = (QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_info(") + table.toLower()
-                                + QLatin1Char(')'))
-                                   .toUtf8();
+        const QByteArray sql
+            = (QStringLiteral("PRAGMA ") + prefix + QStringLiteral("table_info(") + table.toLower() + QLatin1Char(')'))
+                  .toUtf8();
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const QString declared = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
-                const db::FieldType type = declared.startsWith(QLatin1String("DATE"))     ? db::FieldType::Date
-                                           : declared.startsWith(QLatin1String("NUMBER")) ? db::FieldType::Float
-                                                                                           : db::FieldType::Text;
-                result.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))), type);
+                const QString declared
+                    = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)));
+                const db::FieldType type = declared.startsWith(QLatin1String("DATE")) ? db::FieldType::Date
+                    : declared.startsWith(QLatin1String("NUMBER"))                    ? db::FieldType::Float
+                                                                                      : db::FieldType::Text;
+                result.emplace_back(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))), type);
             }
         }
         sqlite3_finalize(stmt);

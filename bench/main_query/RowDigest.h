@@ -15,7 +15,7 @@ struct RowDigest
     QStringList keys;
 
     void add(const QString &product, const QString &traceability, const QString &boning, const QString &lot,
-             qint64 boxCount, double grossWeight, double netWeight)
+        qint64 boxCount, double grossWeight, double netWeight)
     {
         ++rows;
         boxes += boxCount;

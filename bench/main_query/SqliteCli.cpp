@@ -30,7 +30,8 @@ CliRun runSqliteCli(const QString &program, const QString &folder, const QString
     const QString rowsFile = work.filePath(QStringLiteral("rows.tsv"));
     QString script = QStringLiteral(".bail on\n");
     for (const QString &file : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
-        script += QStringLiteral("ATTACH DATABASE %1 AS %2;\n").arg(quotedLiteral(QDir(folder).filePath(file)), file.chopped(3));
+        script += QStringLiteral("ATTACH DATABASE %1 AS %2;\n")
+                      .arg(quotedLiteral(QDir(folder).filePath(file)), file.chopped(3));
     script += QStringLiteral(".mode tabs\n.headers off\n.output %1\n.timer on\n").arg(rowsFile);
     for (int i = 0; i < runs; ++i) {
         script += sql;
@@ -74,7 +75,7 @@ CliRun runSqliteCli(const QString &program, const QString &folder, const QString
             return result;
         }
         result.digest.add(cells.at(4), cells.at(5), cells.at(6), shortDate(cells.at(21)), cells.at(9).toLongLong(),
-                          cells.at(10).toDouble(), cells.at(11).toDouble());
+            cells.at(10).toDouble(), cells.at(11).toDouble());
     }
     result.digest.finish();
     return result;

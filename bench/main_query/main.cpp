@@ -80,13 +80,13 @@ void printRuns(const char *label, const std::vector<double> &values)
 void printDigest(const char *label, const RowDigest &digest)
 {
     std::printf("%s rows %d, boxes %lld, gross %.3f kg, net %.3f kg\n", label, digest.rows, digest.boxes, digest.gross,
-                digest.net);
+        digest.net);
 }
 
 bool sameRows(const RowDigest &a, const RowDigest &b)
 {
-    return a.rows == b.rows && a.boxes == b.boxes && std::abs(a.gross - b.gross) < 1e-6 && std::abs(a.net - b.net) < 1e-6
-           && a.keys == b.keys;
+    return a.rows == b.rows && a.boxes == b.boxes && std::abs(a.gross - b.gross) < 1e-6
+        && std::abs(a.net - b.net) < 1e-6 && a.keys == b.keys;
 }
 
 } // namespace
@@ -96,7 +96,9 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     Options options;
     if (!parse(application.arguments(), options)) {
-        std::fprintf(stderr, "usage: bench-main-query [--boxes N] [--runs N (at least 2)] [--sqlite3 PROGRAM] [--only-ours] [--show-sql]\n");
+        std::fprintf(stderr,
+            "usage: bench-main-query [--boxes N] [--runs N (at least 2)] [--sqlite3 PROGRAM] [--only-ours] "
+            "[--show-sql]\n");
         return 2;
     }
     QTemporaryDir root;
@@ -114,14 +116,14 @@ int main(int argc, char **argv)
         erp::initializeInstallation(folder, erp::Seed::None, settingsPath);
         const erp::ShipmentRef shipment = erp::generateShipment(folder, options.boxes);
         std::printf("database: %d boxes generated in %.0f ms (company %d, shipment %lld)\n", options.boxes,
-                    double(timer.nsecsElapsed()) / 1e6, shipment.company, shipment.shipment);
+            double(timer.nsecsElapsed()) / 1e6, shipment.company, shipment.shipment);
 
         const TranslationCost translation = measureTranslation(folder);
         std::printf("translation of the main query: first %.3f ms, cached %.4f ms\n", translation.firstMilliseconds,
-                    translation.cachedMilliseconds);
+            translation.cachedMilliseconds);
         if (options.showSql)
             std::printf("--- translated:\n%s\n--- by hand:\n%s\n", qPrintable(translation.sqlite),
-                        qPrintable(handWrittenMainQuery(shipment.company, shipment.shipment)));
+                qPrintable(handWrittenMainQuery(shipment.company, shipment.shipment)));
 
         // Rounds that alternate both sides, so that a busy machine weighs on both alike. Ours keeps
         // one connection, as the plug-in does; its first run also translates. Each sqlite3 process
@@ -159,16 +161,18 @@ int main(int argc, char **argv)
 
         const bool same = sameRows(ourRows, cliRows);
         std::printf("rows' contents: %s\n", same ? "the same" : "DIFFERENT");
-        const auto summary = [](const char *what, double (*statistic)(std::vector<double>), const std::vector<double> &a,
-                                const std::vector<double> &b) {
-            std::printf("  %-15s ours %.1f ms, sqlite3 %.1f ms, ratio ours / sqlite3 %.2f\n", what, statistic(a), statistic(b),
-                        statistic(a) / statistic(b));
+        const auto summary = [](const char *what, double (*statistic)(std::vector<double>),
+                                 const std::vector<double> &a, const std::vector<double> &b) {
+            std::printf("  %-15s ours %.1f ms, sqlite3 %.1f ms, ratio ours / sqlite3 %.2f\n", what, statistic(a),
+                statistic(b), statistic(a) / statistic(b));
         };
         std::printf("after the first round (target: ratio at most 1.2):\n");
         summary("wall, median:", warmMedian, ours, theirs);
-        summary("wall, minimum:", [](std::vector<double> v) { return warmMinimum(v); }, ours, theirs);
+        summary(
+            "wall, minimum:", [](std::vector<double> v) { return warmMinimum(v); }, ours, theirs);
         summary("cpu, median:", warmMedian, oursCpu, theirsCpu);
-        summary("cpu, minimum:", [](std::vector<double> v) { return warmMinimum(v); }, oursCpu, theirsCpu);
+        summary(
+            "cpu, minimum:", [](std::vector<double> v) { return warmMinimum(v); }, oursCpu, theirsCpu);
         return same ? 0 : 1;
     } catch (const db::DatabaseError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));

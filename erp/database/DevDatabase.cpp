@@ -32,9 +32,13 @@ bool keepsUserCredentials(sqlite3 *db)
 {
     if (!sqlite::hasSchema(db, QStringLiteral("orvel")))
         return false;
-    if (sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.sqlite_master WHERE name = 'credencial'")).toLongLong() == 0)
+    if (sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.sqlite_master WHERE name = 'credencial'"))
+            .toLongLong()
+        == 0)
         return false;
-    return sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.credencial WHERE tipo = 'USUARIO'")).toLongLong() > 0;
+    return sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.credencial WHERE tipo = 'USUARIO'"))
+               .toLongLong()
+        > 0;
 }
 
 void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const db::ParamList &params)
@@ -53,8 +57,8 @@ void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const
     auto state = std::make_shared<RoutineSession>();
     state->user = params.valueOr(QStringLiteral("USER NAME")).trimmed().toUpper();
     if (keepsUserCredentials(db)) {
-        const std::optional<bool> accepted =
-            checkCredential(db, QStringLiteral("USUARIO"), state->user, params.valueOr(QStringLiteral("PASSWORD")));
+        const std::optional<bool> accepted
+            = checkCredential(db, QStringLiteral("USUARIO"), state->user, params.valueOr(QStringLiteral("PASSWORD")));
         if (!accepted.value_or(false))
             throw db::DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
     }
@@ -119,7 +123,8 @@ void createDatabase(const QString &dir, Seed seed, const Credentials &credential
 {
     refuseExistingDatabase(dir);
     if (!QDir().mkpath(dir))
-        throw db::DatabaseError(QStringLiteral("ORA-01501: cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
+        throw db::DatabaseError(
+            QStringLiteral("ORA-01501: cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
 
     try {
         sqlite::Connection connection;
@@ -127,10 +132,10 @@ void createDatabase(const QString &dir, Seed seed, const Credentials &credential
         sqlite::exec(connection, QStringLiteral("BEGIN"));
         createSchema(connection);
         loadErrorWordings(connection);
-        storeCredential(connection, QStringLiteral("USUARIO"), credentials.user, credentials.password,
-                        credentials.kdfIterations);
+        storeCredential(
+            connection, QStringLiteral("USUARIO"), credentials.user, credentials.password, credentials.kdfIterations);
         storeCredential(connection, QStringLiteral("ROLE"), QStringLiteral("ORVEL_USER"), credentials.rolePassword,
-                        credentials.kdfIterations);
+            credentials.kdfIterations);
         if (seed == Seed::Demo) {
             loadDemoSeed(connection, credentials.user);
             generateShipment(connection, 240, 1, QDate::currentDate(), credentials.user);
@@ -148,13 +153,15 @@ void createDatabase(const QString &dir, Seed seed, const Credentials &credential
 ShipmentRef generateShipment(const QString &dir, int boxes, std::optional<int> company, std::optional<QDate> departure)
 {
     if (!isDevelopmentDatabase(dir))
-        throw db::DatabaseError(QStringLiteral("ORA-12154: %1 is no development database").arg(QDir::toNativeSeparators(dir)));
+        throw db::DatabaseError(
+            QStringLiteral("ORA-12154: %1 is no development database").arg(QDir::toNativeSeparators(dir)));
     sqlite::Connection connection;
     detail::attachSchemas(connection, dir);
-    const QString user = sqlite::scalar(connection, QStringLiteral("SELECT min(nome) FROM orvel.credencial WHERE tipo = 'USUARIO'"))
-                             .toString();
+    const QString user
+        = sqlite::scalar(connection, QStringLiteral("SELECT min(nome) FROM orvel.credencial WHERE tipo = 'USUARIO'"))
+              .toString();
     return generateShipment(connection, boxes, company, departure.value_or(QDate::currentDate()),
-                            user.isEmpty() ? QStringLiteral("ORVEL") : user);
+        user.isEmpty() ? QStringLiteral("ORVEL") : user);
 }
 
 } // namespace erp

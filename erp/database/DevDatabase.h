@@ -49,6 +49,6 @@ bool isDevelopmentDatabase(const QString &dir);
 // Adds a shipment of `boxes` boxes to the database in `dir` (see Generator.h). `departure`
 // defaults to today's date. Throws db::DatabaseError.
 ShipmentRef generateShipment(const QString &dir, int boxes, std::optional<int> company = std::nullopt,
-                             std::optional<QDate> departure = std::nullopt);
+    std::optional<QDate> departure = std::nullopt);
 
 } // namespace erp

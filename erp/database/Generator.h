@@ -19,7 +19,7 @@ struct ShipmentRef
 // date 30/12/1899 or none). Every box is one row of the report's main query joins. Reference data is
 // loaded first when the database has no company. Runs in one transaction on `db` (schemas attached).
 // Throws db::DatabaseError for an unknown company or a count below 1.
-ShipmentRef generateShipment(sqlite3 *db, int boxes, std::optional<int> company, const QDate &departure,
-                             const QString &userForReferenceData);
+ShipmentRef generateShipment(
+    sqlite3 *db, int boxes, std::optional<int> company, const QDate &departure, const QString &userForReferenceData);
 
 } // namespace erp

@@ -19,7 +19,8 @@ InstallationResult initializeInstallation(const QString &dir, Seed seed, const Q
     // It is sent unquoted after IDENTIFIED BY, so it must read as one word there.
     if (!installation.rolePassword.isEmpty() && !isPlainPassword(installation.rolePassword))
         throw settings::SettingsError(
-            QStringLiteral("The role password in %1 must be a letter followed by letters, digits and '_'").arg(settingsPath));
+            QStringLiteral("The role password in %1 must be a letter followed by letters, digits and '_'")
+                .arg(settingsPath));
     result.secretsReused = !installation.rolePassword.isEmpty() || !installation.password.isEmpty();
     if (installation.rolePassword.isEmpty())
         installation.rolePassword = generateSecret(rolePasswordLength);

@@ -20,8 +20,8 @@ struct InstallationResult
 // at `dir`, and the file is saved (owner only) before the database keeps the passwords' digests.
 // On failure the settings file is put back as it was. Throws settings::SettingsError or
 // db::DatabaseError.
-InstallationResult initializeInstallation(const QString &dir, Seed seed,
-                                          const QString &settingsPath = settings::InstallationSettings::defaultPath());
+InstallationResult initializeInstallation(
+    const QString &dir, Seed seed, const QString &settingsPath = settings::InstallationSettings::defaultPath());
 
 inline constexpr char kDefaultUser[] = "ORVEL";
 inline constexpr char kDefaultAlias[] = "ORVEL_DEV";

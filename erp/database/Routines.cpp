@@ -104,8 +104,7 @@ QDateTime sessionNow(const RoutineContext &context)
     return QDateTime::currentDateTime().addSecs(context.session ? context.session->clockOffsetSeconds : 0);
 }
 
-template <typename Body>
-void guarded(sqlite3_context *ctx, Body &&body)
+template <typename Body> void guarded(sqlite3_context *ctx, Body &&body)
 {
     try {
         body();
@@ -125,8 +124,9 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
             sqlite3_result_int(ctx, 0);
             return;
         }
-        sqlite::Statement select(context.db, QStringLiteral("SELECT 1 FROM orvel.usuario_empresa "
-                                                            "WHERE usuario = ?1 AND codigo_empresa = ?2"));
+        sqlite::Statement select(context.db,
+            QStringLiteral("SELECT 1 FROM orvel.usuario_empresa "
+                           "WHERE usuario = ?1 AND codigo_empresa = ?2"));
         select.bind(1, context.state->user).bind(2, *company);
         sqlite3_result_int(ctx, select.step() ? 1 : 0);
     });
@@ -164,8 +164,8 @@ bool formataFast(sqlite3_context *ctx, sqlite3_value **argv)
         || date[7] != '-' || !digits(8, 2))
         return false;
     char buffer[96];
-    const int written = std::snprintf(buffer, sizeof buffer, "SIF %lld - %02lld - %.2s/%.2s/%.4s", static_cast<long long>(*sif),
-                                      static_cast<long long>(*company), date + 8, date + 5, date);
+    const int written = std::snprintf(buffer, sizeof buffer, "SIF %lld - %02lld - %.2s/%.2s/%.4s",
+        static_cast<long long>(*sif), static_cast<long long>(*company), date + 8, date + 5, date);
     if (written <= 0 || written >= int(sizeof buffer))
         return false;
     sqlite3_result_text(ctx, buffer, written, SQLITE_TRANSIENT);
@@ -194,9 +194,10 @@ void formataCodRastreabilidade(sqlite3_context *ctx, int, sqlite3_value **argv)
     const QString sif = sifNumber ? numericValue(*sifNumber).toString() : textOf(argv[1]).trimmed();
     const QVariant companyCode = numericValue(*company);
     const QString companyText = companyCode.typeId() == QMetaType::LongLong
-                                    ? QStringLiteral("%1").arg(companyCode.toLongLong(), 2, 10, QLatin1Char('0'))
-                                    : companyCode.toString();
-    resultText(ctx, QStringLiteral("SIF %1 - %2 - %3").arg(sif, companyText, date->toString(QStringLiteral("dd/MM/yyyy"))));
+        ? QStringLiteral("%1").arg(companyCode.toLongLong(), 2, 10, QLatin1Char('0'))
+        : companyCode.toString();
+    resultText(
+        ctx, QStringLiteral("SIF %1 - %2 - %3").arg(sif, companyText, date->toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 // Codes in the order they are tried: the ERP's own, then Oracle's, then the application-error range.
@@ -224,8 +225,8 @@ void mensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     guarded(ctx, [&] {
         const QString raised = textOf(argv[0]);
-        sqlite::Statement select(contextOf(ctx).db,
-                                 QStringLiteral("SELECT mensagem FROM orvel.mensagem_erro WHERE codigo_erro = ?1"));
+        sqlite::Statement select(
+            contextOf(ctx).db, QStringLiteral("SELECT mensagem FROM orvel.mensagem_erro WHERE codigo_erro = ?1"));
         for (const QString &code : errorCodesByPreference(raised)) {
             select.bind(1, code);
             if (select.step() && !select.isNull(0)) {
@@ -269,9 +270,9 @@ void gravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
     guarded(ctx, [&] {
         const RoutineContext &context = contextOf(ctx);
         sqlite::Statement insert(context.db,
-                                 QStringLiteral("INSERT INTO orvel_fis.inconsistencia_contabilizacao "
-                                                "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
-                                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+            QStringLiteral("INSERT INTO orvel_fis.inconsistencia_contabilizacao "
+                           "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
         for (const AccountingInconsistency &item : context.state->inconsistencies) {
             insert.bind(1, item.companyCode)
                 .bind(2, item.date.isEmpty() ? QVariant() : QVariant(item.date))
@@ -331,9 +332,9 @@ void testeCtbOnline(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     item.kind = QStringLiteral("NF-e Saída");
     item.document = QStringLiteral("%1/1").arg(item.key.toLongLong(), 6, 10, QLatin1Char('0'));
     item.description = argc > 0 && !isNull(argv[0])
-                           ? textOf(argv[0])
-                           : QStringLiteral("Conta contábil não parametrizada para o evento de faturamento "
-                                            "(CFOP 5101) na contabilização online.");
+        ? textOf(argv[0])
+        : QStringLiteral("Conta contábil não parametrizada para o evento de faturamento "
+                         "(CFOP 5101) na contabilização online.");
     state.inconsistencies.push_back(std::move(item));
     raise(ctx, QStringLiteral("ORA-20999: CTB_ONLINE - Inconsistências encontradas na contabilização online."));
 }
@@ -398,8 +399,8 @@ void registerRoutines(sqlite3 *db, db::sqlite::OracleSession *session, std::shar
     for (const Routine &routine : routines) {
         auto context = std::make_unique<RoutineContext>(RoutineContext{session, state, db});
         // On failure SQLite itself calls destroyContext, so ownership passes in either case.
-        const int rc = sqlite3_create_function_v2(db, routine.name, routine.arguments, routine.flags,
-                                                  context.release(), routine.body, nullptr, nullptr, destroyContext);
+        const int rc = sqlite3_create_function_v2(db, routine.name, routine.arguments, routine.flags, context.release(),
+            routine.body, nullptr, nullptr, destroyContext);
         if (rc != SQLITE_OK)
             sqlite::throwError(db, QString::fromLatin1(routine.name));
     }

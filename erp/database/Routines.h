@@ -27,7 +27,7 @@ struct AccountingInconsistency
 // What the ERP's packages keep per database session.
 struct RoutineSession
 {
-    QString user; // upper case, as the login named it
+    QString user;            // upper case, as the login named it
     QVariant currentCompany; // ORVEL.PKG_ORVEL's company; null until SET_EMPRESA
     bool roleEnabled = false;
     std::vector<AccountingInconsistency> inconsistencies;

@@ -51,7 +51,8 @@ bool passwordMatches(const QString &password, const PasswordDigest &stored)
 {
     if (stored.iterations <= 0 || stored.digest.isEmpty())
         return false;
-    const QByteArray computed = pbkdf2Sha256(password.toUtf8(), stored.salt, stored.iterations, int(stored.digest.size()));
+    const QByteArray computed
+        = pbkdf2Sha256(password.toUtf8(), stored.salt, stored.iterations, int(stored.digest.size()));
     unsigned char difference = 0;
     for (qsizetype i = 0; i < computed.size(); ++i)
         difference |= static_cast<unsigned char>(computed[i] ^ stored.digest[i]);
@@ -76,8 +77,9 @@ bool isPlainPassword(const QString &password)
 void storeCredential(sqlite3 *db, const QString &kind, const QString &name, const QString &password, int iterations)
 {
     const PasswordDigest digest = digestPassword(password, iterations);
-    sqlite::Statement insert(db, QStringLiteral("INSERT OR REPLACE INTO orvel.credencial "
-                                                "(tipo, nome, algoritmo, iteracoes, sal, hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    sqlite::Statement insert(db,
+        QStringLiteral("INSERT OR REPLACE INTO orvel.credencial "
+                       "(tipo, nome, algoritmo, iteracoes, sal, hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
     insert.bind(1, kind)
         .bind(2, name.toUpper())
         .bind(3, QString::fromLatin1(kdfAlgorithm))
@@ -90,10 +92,13 @@ void storeCredential(sqlite3 *db, const QString &kind, const QString &name, cons
 std::optional<bool> checkCredential(sqlite3 *db, const QString &kind, const QString &name, const QString &password)
 {
     if (!sqlite::hasSchema(db, QStringLiteral("orvel"))
-        || sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.sqlite_master WHERE name = 'credencial'")).toInt() == 0)
+        || sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.sqlite_master WHERE name = 'credencial'"))
+                .toInt()
+            == 0)
         return std::nullopt;
-    sqlite::Statement select(db, QStringLiteral("SELECT algoritmo, iteracoes, sal, hash FROM orvel.credencial "
-                                                "WHERE tipo = ?1 AND nome = ?2"));
+    sqlite::Statement select(db,
+        QStringLiteral("SELECT algoritmo, iteracoes, sal, hash FROM orvel.credencial "
+                       "WHERE tipo = ?1 AND nome = ?2"));
     select.bind(1, kind).bind(2, name.toUpper());
     if (!select.step())
         return std::nullopt;

@@ -38,7 +38,7 @@ inline constexpr int userPasswordLength = 20;
 
 // orvel.credencial rows: kind is "ROLE" or "USUARIO"; names are kept in upper case.
 void storeCredential(sqlite3 *db, const QString &kind, const QString &name, const QString &password,
-                     int iterations = defaultKdfIterations);
+    int iterations = defaultKdfIterations);
 // nullopt: no such credential (or no credential table at all).
 std::optional<bool> checkCredential(sqlite3 *db, const QString &kind, const QString &name, const QString &password);
 

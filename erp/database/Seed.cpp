@@ -211,8 +211,9 @@ void loadReferenceData(sqlite3 *db, const QString &user)
     if (sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel_fis.empresa")).toLongLong() > 0)
         return;
     sqlite::exec(db, QString::fromUtf8(referenceData));
-    sqlite::Statement grant(db, QStringLiteral("INSERT OR IGNORE INTO orvel.usuario_empresa (usuario, codigo_empresa) "
-                                               "VALUES (?1, ?2)"));
+    sqlite::Statement grant(db,
+        QStringLiteral("INSERT OR IGNORE INTO orvel.usuario_empresa (usuario, codigo_empresa) "
+                       "VALUES (?1, ?2)"));
     for (const qint64 company : {1, 2}) {
         grant.bind(1, user.toUpper()).bind(2, company);
         grant.run();

@@ -1,6 +1,5 @@
 #include "TestDatabase.h"
 
-#include "plugin/session/AfterConnectSequence.h"
 #include "InMemoryDatabase.h"
 #include "Schema.h"
 #include "Seed.h"
@@ -8,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/OracleSession.h"
+#include "plugin/session/AfterConnectSequence.h"
 
 #include <QFile>
 #include <QHash>
@@ -74,17 +74,20 @@ void buildInMemoryDatabase(sqlite3 *db, db::sqlite::OracleSession &session, cons
         }
     }
     if (options.generatedBoxes > 0) {
-        const bool hasCompanyOne =
-            sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel_fis.empresa WHERE codigo_empresa = 1")).toLongLong() > 0;
-        const ShipmentRef ref = generateShipment(db, options.generatedBoxes, hasCompanyOne ? std::optional<int>(1) : std::nullopt,
-                                                 QDate::currentDate(), login.user);
+        const bool hasCompanyOne
+            = sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel_fis.empresa WHERE codigo_empresa = 1"))
+                  .toLongLong()
+            > 0;
+        const ShipmentRef ref = generateShipment(db, options.generatedBoxes,
+            hasCompanyOne ? std::optional<int>(1) : std::nullopt, QDate::currentDate(), login.user);
         Registry &r = registry();
         const std::lock_guard lock(r.mutex);
         r.entries[name].login.generated = ref;
     }
     if (options.grantAllCompanies) {
-        sqlite::Statement grant(db, QStringLiteral("INSERT OR IGNORE INTO orvel.usuario_empresa (usuario, codigo_empresa) "
-                                                   "SELECT ?1, codigo_empresa FROM orvel_fis.empresa"));
+        sqlite::Statement grant(db,
+            QStringLiteral("INSERT OR IGNORE INTO orvel.usuario_empresa (usuario, codigo_empresa) "
+                           "SELECT ?1, codigo_empresa FROM orvel_fis.empresa"));
         grant.bind(1, login.user.toUpper());
         grant.run();
     }
@@ -112,13 +115,14 @@ TestDatabaseLogin openTestDatabase(db::Database &database, const TestDatabaseOpt
 {
     TestDatabaseLogin login = registerTestDatabase(options);
     QStringList params = {QStringLiteral("SERVER NAME=") + login.serverName, QStringLiteral("USER NAME=") + login.user,
-                          QStringLiteral("PASSWORD=") + login.password};
+        QStringLiteral("PASSWORD=") + login.password};
     if (!options.defaultCompany.isEmpty())
         params << QStringLiteral("DEFAULT COMPANY=") + options.defaultCompany;
     database.setParams(db::ParamList(params));
     if (options.afterConnect) {
         const QString rolePassword = login.rolePassword;
-        database.setAfterConnect([rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
+        database.setAfterConnect(
+            [rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
     }
     database.open();
     {

@@ -31,13 +31,13 @@ namespace erp {
 struct TestDatabaseOptions
 {
     Seed seed = Seed::None;
-    QStringList fixtures;           // run in order after the schema, the wordings and the seed
+    QStringList fixtures; // run in order after the schema, the wordings and the seed
     QString user = QStringLiteral("ORVEL");
-    bool grantAllCompanies = true;  // after the fixtures, the user may see every company
-    QString defaultCompany;         // DEFAULT COMPANY parameter; empty leaves the parameter out
-    qint64 clockOffsetSeconds = 0;  // SYSDATE's distance from the local clock
-    int generatedBoxes = 0;         // > 0: one generated shipment of that many boxes (company 1 when present)
-    bool afterConnect = true;       // install runAfterConnectSequence as the after-connect hook
+    bool grantAllCompanies = true; // after the fixtures, the user may see every company
+    QString defaultCompany;        // DEFAULT COMPANY parameter; empty leaves the parameter out
+    qint64 clockOffsetSeconds = 0; // SYSDATE's distance from the local clock
+    int generatedBoxes = 0;        // > 0: one generated shipment of that many boxes (company 1 when present)
+    bool afterConnect = true;      // install runAfterConnectSequence as the after-connect hook
 };
 
 struct TestDatabaseLogin

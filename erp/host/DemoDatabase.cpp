@@ -8,7 +8,8 @@
 
 QString defaultDemoFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("r206/demo-db"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("r206/demo-db"));
 }
 
 settings::InstallationSettings ensureDemoDatabase(const QString &folder)

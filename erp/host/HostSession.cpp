@@ -1,12 +1,13 @@
 #include "HostSession.h"
 
-#include "plugin/session/AfterConnectSequence.h"
 #include "platform/db/Query.h"
+#include "plugin/session/AfterConnectSequence.h"
 
 #include <QDir>
 
 HostSession::HostSession(const QString &databaseFolder, settings::InstallationSettings settings)
-    : m_folder(QDir(databaseFolder).absolutePath()), m_settings(std::move(settings)),
+    : m_folder(QDir(databaseFolder).absolutePath()),
+      m_settings(std::move(settings)),
       m_database(std::make_unique<db::Database>())
 {
     m_database->setObjectName(QStringLiteral("HostDatabase"));

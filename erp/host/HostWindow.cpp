@@ -52,7 +52,8 @@ HostWindow::HostWindow(HostSession &session, PluginLibrary &plugin, const QStrin
     languageRow->addWidget(new QLabel(QStringLiteral("Idioma:"), central));
     m_language = new QComboBox(central);
     m_language->setObjectName(QStringLiteral("Language"));
-    m_language->addItems({QStringLiteral("1 - Português"), QStringLiteral("2 - Español"), QStringLiteral("3 - English")});
+    m_language->addItems(
+        {QStringLiteral("1 - Português"), QStringLiteral("2 - Español"), QStringLiteral("3 - English")});
     bool numeric = false;
     const int chosen = language.toInt(&numeric);
     m_language->setCurrentIndex(numeric && chosen >= 1 && chosen <= 3 ? chosen - 1 : 0);

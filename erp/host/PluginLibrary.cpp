@@ -5,9 +5,7 @@
 #include <dlfcn.h>
 #include <stdexcept>
 
-PluginLibrary::PluginLibrary(QString path) : m_path(std::move(path))
-{
-}
+PluginLibrary::PluginLibrary(QString path) : m_path(std::move(path)) { }
 
 PluginLibrary::~PluginLibrary()
 {
@@ -20,8 +18,7 @@ QString PluginLibrary::defaultPath()
 }
 
 namespace {
-template <class Fn>
-Fn lookUp(void *handle, const char *name)
+template <class Fn> Fn lookUp(void *handle, const char *name)
 {
     void *symbol = dlsym(handle, name);
     if (!symbol)

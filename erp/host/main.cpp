@@ -23,8 +23,9 @@ int main(int argc, char **argv)
         return false;
     }();
     // Headless runs need no display.
-    if (smoke || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                  && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
+    if (smoke
+        || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
@@ -33,12 +34,12 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Stand-in ERP host for the R206 plug-in."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("db"), QStringLiteral("Development database folder (default: the demo database)."),
-                      QStringLiteral("DIR"), defaultDemoFolder()});
+        QStringLiteral("DIR"), defaultDemoFolder()});
     parser.addOption({QStringLiteral("language"), QStringLiteral("Value of the LANGUAGE row the host writes."),
-                      QStringLiteral("TEXT"), QStringLiteral("1")});
+        QStringLiteral("TEXT"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("smoke"), QStringLiteral("Load, synchronise and release the plug-in headless.")});
-    parser.addOption({QStringLiteral("quit-after"), QStringLiteral("Quit by itself after that many seconds (unattended runs)."),
-                      QStringLiteral("SECONDS")});
+    parser.addOption({QStringLiteral("quit-after"),
+        QStringLiteral("Quit by itself after that many seconds (unattended runs)."), QStringLiteral("SECONDS")});
     parser.process(application);
 
     erp::installDevelopmentDatabase();

@@ -18,16 +18,13 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent), m
     B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
     ToolButton1 = Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8);
     B_Localiza = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                               QStringLiteral("Localiza um registro"),
-                                               QStyle::SP_FileDialogContentsView);
+        QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
     b_detalhe = Panel_ToolBar->addSpeedButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                                              QStringLiteral("Exibir detalhes do item selecionado"),
-                                              QStyle::SP_FileDialogInfoView);
+        QStringLiteral("Exibir detalhes do item selecionado"), QStyle::SP_FileDialogInfoView);
     b_imprime = Panel_ToolBar->addSpeedButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                                              QStringLiteral("Imprimir os dados da consulta"), QStyle::SP_FileIcon);
+        QStringLiteral("Imprimir os dados da consulta"), QStyle::SP_FileIcon);
     b_grafico = Panel_ToolBar->addSpeedButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                                              QStringLiteral("Exibir o gráfico da consulta"),
-                                              QStyle::SP_FileDialogDetailedView);
+        QStringLiteral("Exibir o gráfico da consulta"), QStyle::SP_FileDialogDetailedView);
     b_grafico->hide();
 
     B_Localiza->setOnClick([this](QObject *sender) { B_LocalizaClick(sender); });

@@ -97,7 +97,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (!key.isNull()) {
         QKeyEvent changed(QEvent::KeyPress, keyEvent->key(), keyEvent->modifiers(), QString(key),
-                          keyEvent->isAutoRepeat(), keyEvent->count());
+            keyEvent->isAutoRepeat(), keyEvent->count());
         const QScopedValueRollback resending(m_resendingKey, true);
         QCoreApplication::sendEvent(watched, &changed);
     }

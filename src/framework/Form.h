@@ -34,8 +34,8 @@ public:
 protected:
     explicit Form(QWidget *parent = nullptr);
 
-    virtual void onCreate() {}
-    virtual void onShow() {}
+    virtual void onCreate() { }
+    virtual void onShow() { }
     // A typed character on its way to the focused control; set it to 0 to cancel it, or change it.
     virtual void onKeyPress(QChar &key) { Q_UNUSED(key) }
 
@@ -57,8 +57,7 @@ private:
 };
 
 // A parentless window owned by the application, its creation completed.
-template <class F, class... Args>
-F *createForm(Args &&...args)
+template <class F, class... Args> F *createForm(Args &&...args)
 {
     F *form = app::Application::instance().create<F>(std::forward<Args>(args)...);
     form->completeCreation();
@@ -66,8 +65,7 @@ F *createForm(Args &&...args)
 }
 
 // A window owned by the caller, its creation completed.
-template <class F, class... Args>
-std::unique_ptr<F> makeForm(Args &&...args)
+template <class F, class... Args> std::unique_ptr<F> makeForm(Args &&...args)
 {
     auto form = std::make_unique<F>(std::forward<Args>(args)...);
     form->completeCreation();

@@ -97,9 +97,7 @@ QString clipboardText()
 class TNumEdit::WidthLimit : public QValidator
 {
 public:
-    explicit WidthLimit(TNumEdit *edit)
-        : QValidator(edit)
-        , m_edit(edit)
+    explicit WidthLimit(TNumEdit *edit) : QValidator(edit), m_edit(edit)
     {
         // Validation sees the new text only; the text it replaces is kept here.
         connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_previous = text; });
@@ -116,8 +114,7 @@ private:
     QString m_previous;
 };
 
-TNumEdit::TNumEdit(QWidget *parent)
-    : QLineEdit(parent)
+TNumEdit::TNumEdit(QWidget *parent) : QLineEdit(parent)
 {
     QLineEdit::setAlignment(qtAlignment(m_alignment) | Qt::AlignVCenter);
     // Every character comes through the key rules: no composing input method, no dropped text.
@@ -204,8 +201,8 @@ void TNumEdit::handleKey(QKeyEvent *event)
         return;
     }
     const QString insertion = outcome.ch == QChar(numedit::ctrlV) ? clipboardText()
-                              : outcome.ch.isPrint()               ? QString(outcome.ch)
-                                                                   : QString();
+        : outcome.ch.isPrint()                                    ? QString(outcome.ch)
+                                                                  : QString();
     if (!insertion.isEmpty() && !insertionFits(outcome.state, insertion)) {
         app::beep();
         return;
@@ -250,8 +247,8 @@ bool TNumEdit::fitsWidth(const QString &candidate) const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents =
-        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    const QRect contents
+        = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
     // As QLineEdit lays out its line: its margins and one pixel for the caret.
     const int room = contents.width() - 2 * lineEditMargin - 1;
     return qRound(QFontMetricsF(font()).horizontalAdvance(candidate)) <= room;

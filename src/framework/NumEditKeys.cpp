@@ -32,7 +32,7 @@ QChar filterKey(const EditState &state, QChar ch, const Rules &rules, bool &beep
     if (ch == u',' || ch == u'.')
         ch = rules.separator;
     const bool accepted = isDigit(ch) || ch == u'-' || ch == rules.separator || ch == backspace || ch == ctrlC
-                          || ch == ctrlV || ch == ctrlX;
+        || ch == ctrlV || ch == ctrlX;
     if (!accepted)
         return refuse(beep);
     // Nothing may go in front of the minus sign.

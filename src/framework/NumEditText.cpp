@@ -36,7 +36,8 @@ QString zeros(int count)
 QString wholeNumberForm(double value, int decimals, QChar decimalSeparator)
 {
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific, 14);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific, 14);
     const std::string text(buffer, result.ptr);
     const auto e = text.find('e');
     QString digits;

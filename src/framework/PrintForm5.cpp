@@ -16,7 +16,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent) : Form(parent), m_printSetup(thi
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowTitle(QStringLiteral("Relatorio"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     setFixedSize(481, 199);
     setKeyPreview(true);
     PrintDialog1 = m_printSetup.dialog();
@@ -44,16 +44,15 @@ void TF_Print_Form5::buildToolBar()
     ToolBar1 = Panel_ToolBar->toolBar();
     Bevel_Panel = Panel_ToolBar->bevel();
     B_Visualiza = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
-                                                QStringLiteral("Exibir o relatório em vídeo"),
-                                                QStyle::SP_FileDialogContentsView);
+        QStringLiteral("Exibir o relatório em vídeo"), QStyle::SP_FileDialogContentsView);
     B_Imprime = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                              QStringLiteral("Imprimir o relatório"), QStyle::SP_FileIcon);
+        QStringLiteral("Imprimir o relatório"), QStyle::SP_FileIcon);
     B_Exportar = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
-                                               QStringLiteral("Exportar"), QStyle::SP_DialogSaveButton);
-    B_Envia = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
-                                            QStringLiteral("Enviar E-mail"), QStyle::SP_ArrowForward);
+        QStringLiteral("Exportar"), QStyle::SP_DialogSaveButton);
+    B_Envia = Panel_ToolBar->addSpeedButton(
+        QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"), QStyle::SP_ArrowForward);
     B_Sair = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                           QStringLiteral("Fechar a janela"), QStyle::SP_DialogCloseButton);
+        QStringLiteral("Fechar a janela"), QStyle::SP_DialogCloseButton);
     ToolButton1 = Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8);
     B_Exportar->hide();
     B_Envia->hide();
@@ -84,22 +83,16 @@ void TF_Print_Form5::FormCreate(QObject *)
     BotaoClicado = false;
 }
 
-void TF_Print_Form5::FormShow(QObject *)
-{
-}
+void TF_Print_Form5::FormShow(QObject *) { }
 
 void TF_Print_Form5::FormKeyPress(QObject *, QChar &Key)
 {
     applyEnterRule(*this, Key);
 }
 
-void TF_Print_Form5::B_VisualizaClick(QObject *)
-{
-}
+void TF_Print_Form5::B_VisualizaClick(QObject *) { }
 
-void TF_Print_Form5::B_ImprimeClick(QObject *)
-{
-}
+void TF_Print_Form5::B_ImprimeClick(QObject *) { }
 
 void TF_Print_Form5::B_SairClick(QObject *)
 {

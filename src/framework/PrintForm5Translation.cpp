@@ -12,9 +12,9 @@ void TF_Print_Form5::buildTranslator()
         this, {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
     siLang_F_Print_Form5->setObjectName(QStringLiteral("siLang_F_Print_Form5"));
     const auto add = [this](const char *objectName, const char *property, const char16_t *pt, const char16_t *es,
-                            const char16_t *en) {
+                         const char16_t *en) {
         siLang_F_Print_Form5->addItem(QLatin1String(objectName), property,
-                                      {QString::fromUtf16(pt), QString::fromUtf16(es), QString::fromUtf16(en)});
+            {QString::fromUtf16(pt), QString::fromUtf16(es), QString::fromUtf16(en)});
     };
     add("", "windowTitle", u"Relatorio", u"Reporte", u"Report");
     add("B_Visualiza", "text", u"&Visualiza", u"&Ver", u"&View");

@@ -14,14 +14,14 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
 {
     setObjectName(QStringLiteral("F_Single_Form5"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(398, 210);
     setKeyPreview(true);
 
     B_Sair = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                           QStringLiteral("Fechar a tela"), QStyle::SP_DialogCloseButton);
+        QStringLiteral("Fechar a tela"), QStyle::SP_DialogCloseButton);
     B_Sair->setOnClick([this](QObject *sender) { B_SairClick(sender); });
 
     PopupMenu3 = new QMenu(this);
@@ -35,7 +35,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     app::on(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu3->popup(mapToGlobal(at)); });
+        [this](const QPoint &at) { PopupMenu3->popup(mapToGlobal(at)); });
 }
 
 TF_Single_Form5::~TF_Single_Form5()
@@ -63,13 +63,9 @@ void TF_Single_Form5::FormCreate(QObject *)
     processPendingMessages();
 }
 
-void TF_Single_Form5::FormShow(QObject *)
-{
-}
+void TF_Single_Form5::FormShow(QObject *) { }
 
-void TF_Single_Form5::FormDestroy(QObject *)
-{
-}
+void TF_Single_Form5::FormDestroy(QObject *) { }
 
 void TF_Single_Form5::FormKeyPress(QObject *, QChar &Key)
 {

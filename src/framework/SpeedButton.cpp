@@ -14,8 +14,8 @@ constexpr int pictureTop = 1;
 const QColor navy(0x00, 0x00, 0x80);
 } // namespace
 
-TSpeedButton::TSpeedButton(const QString &name, const QString &caption, const QString &hint,
-                           QStyle::StandardPixmap picture, QWidget *parent)
+TSpeedButton::TSpeedButton(
+    const QString &name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture, QWidget *parent)
     : QToolButton(parent)
 {
     setObjectName(name);
@@ -64,7 +64,7 @@ void TSpeedButton::paintEvent(QPaintEvent *)
     painter.drawPixmap((width() - pictureWidth) / 2 + shift, pictureTop + shift, picture);
     const QRect captionArea(shift, pictureTop + pictureHeight + shift, width(), height() - pictureTop - pictureHeight);
     style()->drawItemText(&painter, captionArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
-                          isEnabled(), text(), QPalette::ButtonText);
+        isEnabled(), text(), QPalette::ButtonText);
 }
 
 } // namespace framework

@@ -17,7 +17,7 @@ public:
     using ClickHandler = std::function<void(QObject *sender)>;
 
     TSpeedButton(const QString &name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture,
-                 QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     void setOnClick(ClickHandler handler) { m_onClick = std::move(handler); }
     const ClickHandler &onClick() const { return m_onClick; }

@@ -24,8 +24,11 @@ void paintWhite(QWidget *widget)
 } // namespace
 
 ToolBarBand::ToolBarBand(QWidget *window)
-    : QFrame(window), m_topSpacer(new QFrame(this)), m_toolBar(new QWidget(this)),
-      m_toolBarLayout(new QHBoxLayout(m_toolBar)), m_bevel(new QFrame(this))
+    : QFrame(window),
+      m_topSpacer(new QFrame(this)),
+      m_toolBar(new QWidget(this)),
+      m_toolBarLayout(new QHBoxLayout(m_toolBar)),
+      m_bevel(new QFrame(this))
 {
     setObjectName(QStringLiteral("Panel_ToolBar"));
     setFixedHeight(bandHeight);
@@ -48,8 +51,8 @@ ToolBarBand::ToolBarBand(QWidget *window)
     m_bevel->raise(); // the band's lower edge is drawn over the tool bar's last pixel row
 }
 
-TSpeedButton *ToolBarBand::addSpeedButton(const QString &name, const QString &caption, const QString &hint,
-                                          QStyle::StandardPixmap picture)
+TSpeedButton *ToolBarBand::addSpeedButton(
+    const QString &name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture)
 {
     auto *button = new TSpeedButton(name, caption, hint, picture, m_toolBar);
     addToToolBar(button);

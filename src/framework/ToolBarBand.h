@@ -25,8 +25,8 @@ public:
     QFrame *bevel() const { return m_bevel; }
 
     // Controls go on the tool bar in the order they are added.
-    TSpeedButton *addSpeedButton(const QString &name, const QString &caption, const QString &hint,
-                                 QStyle::StandardPixmap picture);
+    TSpeedButton *addSpeedButton(
+        const QString &name, const QString &caption, const QString &hint, QStyle::StandardPixmap picture);
     // A white gap of the given width, 26 pixels high (the tool bar's dividers and separators).
     QFrame *addDivider(const QString &name, int width);
 

@@ -5,8 +5,8 @@ namespace json {
 namespace {
 
 // Taking the mapping by value frees it however the hook returns.
-void destroyMapping(const QString &key, std::unique_ptr<TDeDadosParaJSON> mapping,
-                    const FieldMappingList::BeforeDestroy &beforeDestroy)
+void destroyMapping(
+    const QString &key, std::unique_ptr<TDeDadosParaJSON> mapping, const FieldMappingList::BeforeDestroy &beforeDestroy)
 {
     if (mapping && beforeDestroy)
         beforeDestroy(key, *mapping);

@@ -2,8 +2,8 @@
 #include "json/FieldMappingsTesting.h"
 
 #include <array>
-#include <utility>
 #include <span>
+#include <utility>
 
 namespace json {
 
@@ -148,8 +148,8 @@ std::unique_ptr<FieldMappingList> buildTitulo()
 {
     auto list = std::make_unique<FieldMappingList>();
     for (const TituloField &field : kTitulo)
-        list->add(text(field.column),
-                  std::make_unique<TDeDadosParaJSON>(text(field.column), text(field.api), field.kind));
+        list->add(
+            text(field.column), std::make_unique<TDeDadosParaJSON>(text(field.column), text(field.api), field.kind));
     return list;
 }
 
@@ -157,8 +157,7 @@ std::unique_ptr<FieldMappingList> buildImpressao()
 {
     auto list = std::make_unique<FieldMappingList>();
     list->add(text("TIPO_IMPRESSAO_PLUGBOLETO"),
-              std::make_unique<TDeDadosParaJSON>(text("TIPO_IMPRESSAO_PLUGBOLETO"), text("TipoImpressao"),
-                                                 tpInteger));
+        std::make_unique<TDeDadosParaJSON>(text("TIPO_IMPRESSAO_PLUGBOLETO"), text("TipoImpressao"), tpInteger));
     return list;
 }
 

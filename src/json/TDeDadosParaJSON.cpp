@@ -2,13 +2,10 @@
 
 namespace json {
 
-TDeDadosParaJSON::TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI,
-                                   TJSONTipoCampo ATipoDoCampoJSon)
-    : m_nomeColunaDataSet(ANomeColunaDataSet)
-    , m_nomeColunaAPI(ANomeColunaAPI)
-    , m_tipoDoCampoJSON(ATipoDoCampoJSon)
-{
-}
+TDeDadosParaJSON::TDeDadosParaJSON(
+    const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI, TJSONTipoCampo ATipoDoCampoJSon)
+    : m_nomeColunaDataSet(ANomeColunaDataSet), m_nomeColunaAPI(ANomeColunaAPI), m_tipoDoCampoJSON(ATipoDoCampoJSon)
+{ }
 
 void TDeDadosParaJSON::setNomeColunaDataSet(const QString &value)
 {

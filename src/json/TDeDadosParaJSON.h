@@ -11,8 +11,7 @@ namespace json {
 class TDeDadosParaJSON
 {
 public:
-    TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI,
-                     TJSONTipoCampo ATipoDoCampoJSon);
+    TDeDadosParaJSON(const QString &ANomeColunaDataSet, const QString &ANomeColunaAPI, TJSONTipoCampo ATipoDoCampoJSon);
 
     const QString &NomeColunaDataSet() const { return m_nomeColunaDataSet; }
     const QString &NomeColunaAPI() const { return m_nomeColunaAPI; }

@@ -12,9 +12,8 @@ db::ParamList configuredParameters()
     } catch (const settings::SettingsError &) {
         // An unreadable settings file leaves the values empty; the login then fails with a clear error.
     }
-    const auto line = [](const char *name, const QString &value) {
-        return QString::fromLatin1(name) + QLatin1Char('=') + value;
-    };
+    const auto line
+        = [](const char *name, const QString &value) { return QString::fromLatin1(name) + QLatin1Char('=') + value; };
     return db::ParamList({
         line("SERVER NAME", installation.serverAlias),
         line("NET PROTOCOL", QStringLiteral("TNS")),

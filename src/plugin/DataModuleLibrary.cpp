@@ -2,11 +2,11 @@
 
 #include "ConfiguredParameters.h"
 #include "SessionParameters.h"
-#include "session/AfterConnectSequence.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/lang/LangDispatcher.h"
 #include "platform/settings/InstallationSettings.h"
+#include "session/AfterConnectSequence.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,7 +63,8 @@ TDataModule_Library::~TDataModule_Library()
 
 void TDataModule_Library::DataModuleCreate()
 {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    const QString path
+        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
     if (!QFileInfo::exists(path))
         return;
     cxLocalizer.loadFromFile(path);

@@ -21,9 +21,8 @@ struct LongLived
 const std::vector<LongLived> &table()
 {
     static const std::vector<LongLived> objects = {
-        {"DataModule_Library",
-         [](app::Application &a) { return DataModule_Library = a.create<TDataModule_Library>(); },
-         [] { return std::exchange(DataModule_Library, nullptr); }},
+        {"DataModule_Library", [](app::Application &a) { return DataModule_Library = a.create<TDataModule_Library>(); },
+            [] { return std::exchange(DataModule_Library, nullptr); }},
     };
     return objects;
 }

@@ -56,14 +56,14 @@ QString GetNomeEmpresa(double code)
 QStringList valorCampoSql(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra)
 {
     QStringList sql{QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + tables + QStringLiteral(" WHERE ")
-                    + keyColumn + QStringLiteral(" = :1")};
+        + keyColumn + QStringLiteral(" = :1")};
     if (!extra.isEmpty())
         sql << QStringLiteral("AND (") + extra + QLatin1Char(')');
     return sql;
 }
 
 void GetValorCampo(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra,
-                   const QVariant &key, QVariant &result)
+    const QVariant &key, QVariant &result)
 {
     LookupQuery query;
     query.sql() = valorCampoSql(tables, column, keyColumn, extra);

@@ -4,8 +4,8 @@
 #include "DeferredUnits.h"
 #include "LongLivedObjects.h"
 #include "OpenForm.h"
-#include "json/FieldMappings.h"
 #include "platform/app/Application.h"
+#include "json/FieldMappings.h"
 
 #include <QApplication>
 #include <cstdio>

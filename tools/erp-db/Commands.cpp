@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include "plugin/session/AfterConnectSequence.h"
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
 #include "erp/database/TabularText.h"
@@ -8,6 +7,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
+#include "plugin/session/AfterConnectSequence.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -90,10 +90,11 @@ QString databaseFolder(const QString &given, const settings::InstallationSetting
 // Statements that give rows are opened; anything else is executed.
 bool returnsRows(const QString &statement)
 {
-    static const QRegularExpression leading(QStringLiteral("^(\\s|/\\*.*?\\*/|--[^\\n]*\\n|\\()*"),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression leading(
+        QStringLiteral("^(\\s|/\\*.*?\\*/|--[^\\n]*\\n|\\()*"), QRegularExpression::DotMatchesEverythingOption);
     const QString rest = statement.mid(leading.match(statement).capturedLength());
-    static const QRegularExpression query(QStringLiteral("^(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression query(
+        QStringLiteral("^(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
     return query.match(rest).hasMatch();
 }
 
@@ -135,11 +136,14 @@ int init(const QStringList &args, Streams io)
         loadSettings(io, settingsPath); // only to warn about a file others can read
         const erp::InstallationResult result = erp::initializeInstallation(dir, seed, settingsPath);
         const settings::InstallationSettings &installation = result.settings;
-        io.out << "Created the development database in " << QDir::toNativeSeparators(dir) << " (seed " << seedName << ").\n";
+        io.out << "Created the development database in " << QDir::toNativeSeparators(dir) << " (seed " << seedName
+               << ").\n";
         io.out << "Settings " << settingsPath << ": server alias " << installation.serverAlias << ", user "
-               << installation.userName << ", passwords " << (result.secretsReused ? "reused" : "generated") << " (not shown).\n";
+               << installation.userName << ", passwords " << (result.secretsReused ? "reused" : "generated")
+               << " (not shown).\n";
         if (result.previousFolder)
-            io.out << "The alias " << installation.serverAlias << " pointed to " << *result.previousFolder << " before.\n";
+            io.out << "The alias " << installation.serverAlias << " pointed to " << *result.previousFolder
+                   << " before.\n";
         return 0;
     } catch (const settings::SettingsError &error) {
         io.err << "erp-db: " << error.message() << '\n';
@@ -166,8 +170,8 @@ int generate(const QStringList &args, Streams io)
             return usageError(io, QStringLiteral("--company needs a whole number"));
     }
     try {
-        const QString dir = databaseFolder(options.positional.first(),
-                                           loadSettings(io, settings::InstallationSettings::defaultPath()));
+        const QString dir = databaseFolder(
+            options.positional.first(), loadSettings(io, settings::InstallationSettings::defaultPath()));
         const erp::ShipmentRef ref = erp::generateShipment(dir, *boxes, company);
         io.out << "CODIGO_EMPRESA\tSEQUENCIAL_ROMANEIO\n" << ref.company << '\t' << ref.shipment << '\n';
         return 0;
@@ -206,14 +210,15 @@ int sql(const QStringList &args, Streams io)
 
     try {
         erp::installDevelopmentDatabase();
-        const settings::InstallationSettings installation = loadSettings(io, settings::InstallationSettings::defaultPath());
+        const settings::InstallationSettings installation
+            = loadSettings(io, settings::InstallationSettings::defaultPath());
         db::Database database;
         database.setParams(db::ParamList({QStringLiteral("SERVER NAME=") + options.positional.at(0),
-                                          QStringLiteral("USER NAME=") + installation.userName,
-                                          QStringLiteral("PASSWORD=") + installation.password,
-                                          QStringLiteral("DEFAULT COMPANY=") + defaultCompany}));
+            QStringLiteral("USER NAME=") + installation.userName, QStringLiteral("PASSWORD=") + installation.password,
+            QStringLiteral("DEFAULT COMPANY=") + defaultCompany}));
         const QString rolePassword = installation.rolePassword;
-        database.setAfterConnect([rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
+        database.setAfterConnect(
+            [rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
 
         db::Query query;
         query.setDatabase(&database);

@@ -87,15 +87,15 @@ int rows(const QStringList &args, Streams io)
         erp::installDevelopmentDatabase();
         const QString settingsPath = settings::InstallationSettings::defaultPath();
         if (settings::InstallationSettings::isExposed(settingsPath))
-            io.err << "r206: warning: " << settingsPath << " may be read by other users; it holds passwords (chmod 600 it)\n";
+            io.err << "r206: warning: " << settingsPath
+                   << " may be read by other users; it holds passwords (chmod 600 it)\n";
         const settings::InstallationSettings installation = settings::InstallationSettings::load(settingsPath);
 
         db::Database database;
         database.setDatabaseName(QStringLiteral("Data_Base"));
         database.setParams(db::ParamList({QStringLiteral("SERVER NAME=") + options.database,
-                                          QStringLiteral("USER NAME=") + installation.userName,
-                                          QStringLiteral("PASSWORD=") + installation.password,
-                                          QStringLiteral("DEFAULT COMPANY=") + QString::number(options.company)}));
+            QStringLiteral("USER NAME=") + installation.userName, QStringLiteral("PASSWORD=") + installation.password,
+            QStringLiteral("DEFAULT COMPANY=") + QString::number(options.company)}));
         const QString rolePassword = installation.rolePassword;
         database.setAfterConnect(
             [rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });

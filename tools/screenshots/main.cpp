@@ -56,11 +56,13 @@ std::unique_ptr<db::Database> sampleDatabase()
     database->open();
     db::Query setup;
     setup.setDatabase(database.get());
-    setup.setSql(QStringLiteral("create table caixa (codigo INTEGER, produto VARCHAR2(30), peso NUMBER, validade DATE)"));
+    setup.setSql(
+        QStringLiteral("create table caixa (codigo INTEGER, produto VARCHAR2(30), peso NUMBER, validade DATE)"));
     setup.execSql();
-    setup.setSql(QStringLiteral("insert into caixa values (101, 'Picanha resfriada', 18.35, to_date('10/04/2026', 'DD/MM/YYYY')),"
-                                "(102, 'Fraldinha congelada', 21.4, to_date('01/09/2026', 'DD/MM/YYYY')),"
-                                "(103, 'Acém em cubos', 19.975, to_date('22/05/2026', 'DD/MM/YYYY'))"));
+    setup.setSql(QStringLiteral(
+        "insert into caixa values (101, 'Picanha resfriada', 18.35, to_date('10/04/2026', 'DD/MM/YYYY')),"
+        "(102, 'Fraldinha congelada', 21.4, to_date('01/09/2026', 'DD/MM/YYYY')),"
+        "(103, 'Acém em cubos', 19.975, to_date('22/05/2026', 'DD/MM/YYYY'))"));
     setup.execSql();
     return database;
 }
@@ -104,7 +106,8 @@ int main(int argc, char *argv[])
     auto database = sampleDatabase();
     db::Query query;
     query.setDatabase(database.get());
-    query.setSql(QStringLiteral("select codigo, produto, peso, validade from caixa\n/* Clausula ORDER BY */\norder by codigo"));
+    query.setSql(
+        QStringLiteral("select codigo, produto, peso, validade from caixa\n/* Clausula ORDER BY */\norder by codigo"));
     query.open();
     query.field(2).setDisplayFormat(QStringLiteral("#,##0.000"));
     query.field(2).setDisplayLabel(QStringLiteral("Peso Líq."));

@@ -34,8 +34,7 @@ public:
     ~Application() override;
 
     // Creates an object or a parentless window that the application owns.
-    template <class T, class... Args>
-    T *create(Args &&...args);
+    template <class T, class... Args> T *create(Args &&...args);
     // Takes ownership of a parentless object; nullptr and objects already owned are ignored.
     void adopt(QObject *object);
     // Frees an owned object now; an object not owned is left alone.
@@ -71,8 +70,7 @@ private:
     QString m_title;
 };
 
-template <class T, class... Args>
-T *Application::create(Args &&...args)
+template <class T, class... Args> T *Application::create(Args &&...args)
 {
     static_assert(std::is_base_of_v<QObject, T>, "the application owns QObjects only");
     auto object = std::make_unique<T>(std::forward<Args>(args)...);

@@ -66,8 +66,8 @@ QAbstractButton *firstOf(const QMessageBox &box, std::initializer_list<QMessageB
     return nullptr;
 }
 
-ModalResult runBox(const char *objectName, QMessageBox::Icon icon, const QString &title, const QString &text,
-                   Buttons buttons)
+ModalResult runBox(
+    const char *objectName, QMessageBox::Icon icon, const QString &title, const QString &text, Buttons buttons)
 {
     QMessageBox box(icon, title, text);
     box.setObjectName(QLatin1String(objectName));

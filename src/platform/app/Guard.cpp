@@ -18,8 +18,7 @@ void report(const std::exception &error) noexcept
         // The handler itself failed: the user still learns of the first error.
         try {
             errorBox(QString::fromUtf8(error.what()), Application::instance().title());
-        } catch (...) {
-        }
+        } catch (...) { }
     }
 }
 

@@ -8,9 +8,7 @@
 
 namespace db {
 
-Database::Database(QObject *parent, Session &session) : QObject(parent), m_session(session)
-{
-}
+Database::Database(QObject *parent, Session &session) : QObject(parent), m_session(session) { }
 
 Database::~Database()
 {

@@ -2,9 +2,6 @@
 
 namespace db {
 
-DatabaseError::DatabaseError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+DatabaseError::DatabaseError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) { }
 
 } // namespace db

@@ -10,8 +10,7 @@ namespace db {
 
 Field::Field(Query &query, int index, QString name, FieldType type)
     : m_query(query), m_index(index), m_name(std::move(name)), m_type(type)
-{
-}
+{ }
 
 QVariant Field::value() const
 {

@@ -27,7 +27,7 @@ public:
     void setDisplayFormat(const QString &format) { m_displayFormat = format; }
 
     bool isNull() const;
-    QVariant value() const; // null QVariant when null
+    QVariant value() const;   // null QVariant when null
     QString asString() const; // dates with the short date format, numbers with the current settings
     double asFloat() const;   // null gives 0; text that is no number throws DatabaseError
     qint64 asInteger() const;

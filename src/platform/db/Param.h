@@ -12,7 +12,7 @@ namespace db {
 class DB_EXPORT Param
 {
 public:
-    explicit Param(QString name) : m_name(std::move(name)) {}
+    explicit Param(QString name) : m_name(std::move(name)) { }
 
     const QString &name() const { return m_name; }
     void setAsString(const QString &value) { set(value); }

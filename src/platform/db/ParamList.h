@@ -14,7 +14,7 @@ class DB_EXPORT ParamList
 {
 public:
     ParamList() = default;
-    explicit ParamList(QStringList lines) : m_lines(std::move(lines)) {}
+    explicit ParamList(QStringList lines) : m_lines(std::move(lines)) { }
     // Splits on CR LF or LF; an empty trailing line is dropped.
     static ParamList fromText(const QString &text);
 

@@ -10,9 +10,7 @@
 
 namespace db {
 
-Query::Query(QObject *parent) : QObject(parent)
-{
-}
+Query::Query(QObject *parent) : QObject(parent) { }
 
 Query::~Query()
 {

@@ -68,7 +68,7 @@ public:
 
     int fieldCount() const { return int(m_fields.size()); }
     Field &field(int index);
-    Field *findField(const QString &name); // without regard to case
+    Field *findField(const QString &name);   // without regard to case
     Field &fieldByName(const QString &name); // throws DatabaseError "Field 'X' not found"
 
     // Local editing; refused unless cached updates are on.

@@ -39,7 +39,7 @@ QStringList parameterNames(const QString &sql)
             const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
             i = end < 0 ? n : end + 2;
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameChar(sql[i + 1])
-                   && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+            && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
             qsizetype end = i + 1;
             while (end < n && isNameChar(sql[end]))
                 ++end;

@@ -10,15 +10,13 @@ namespace {
 constexpr std::array<const char16_t *, 7> shortDayNames{u"seg", u"ter", u"qua", u"qui", u"sex", u"sáb", u"dom"};
 constexpr std::array<const char16_t *, 7> longDayNames{
     u"segunda-feira", u"terça-feira", u"quarta-feira", u"quinta-feira", u"sexta-feira", u"sábado", u"domingo"};
-constexpr std::array<const char16_t *, 12> shortMonthNames{u"jan", u"fev", u"mar", u"abr", u"mai", u"jun",
-                                                           u"jul", u"ago", u"set", u"out", u"nov", u"dez"};
-constexpr std::array<const char16_t *, 12> longMonthNames{u"janeiro",  u"fevereiro", u"março",    u"abril",
-                                                          u"maio",     u"junho",     u"julho",    u"agosto",
-                                                          u"setembro", u"outubro",   u"novembro", u"dezembro"};
+constexpr std::array<const char16_t *, 12> shortMonthNames{
+    u"jan", u"fev", u"mar", u"abr", u"mai", u"jun", u"jul", u"ago", u"set", u"out", u"nov", u"dez"};
+constexpr std::array<const char16_t *, 12> longMonthNames{u"janeiro", u"fevereiro", u"março", u"abril", u"maio",
+    u"junho", u"julho", u"agosto", u"setembro", u"outubro", u"novembro", u"dezembro"};
 
 // Qt numbers days of the week from Monday = 1 and months from 1.
-template <std::size_t N>
-QString nameAt(const std::array<const char16_t *, N> &names, int oneBased)
+template <std::size_t N> QString nameAt(const std::array<const char16_t *, N> &names, int oneBased)
 {
     return QString::fromUtf16(names[static_cast<std::size_t>(oneBased - 1)]);
 }
@@ -32,11 +30,8 @@ class DateTimeWriter
 {
 public:
     DateTimeWriter(const QDateTime &value, const FormatSettings &s)
-        : m_date(value.date())
-        , m_time(value.time())
-        , m_settings(s)
-    {
-    }
+        : m_date(value.date()), m_time(value.time()), m_settings(s)
+    { }
 
     QString write(const QString &format, bool nested = false)
     {

@@ -8,8 +8,8 @@ namespace fmt::detail {
 Decimal toDecimal(double value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific,
-                                      significantDigits - 1);
+    const auto result = std::to_chars(
+        buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific, significantDigits - 1);
     const std::string text(buffer, result.ptr);
     const auto e = text.find('e');
     Decimal decimal;

@@ -19,9 +19,9 @@ constexpr int maxFixedIntegerDigits = 18;
 struct Token
 {
     enum Kind { IntDigit, DecDigit, Point, Literal, Exponent } kind;
-    QString text; // Literal: the text; Exponent: the 'E' or 'e' as written
+    QString text;            // Literal: the text; Exponent: the 'E' or 'e' as written
     bool alwaysSign = false; // Exponent: "E+" shows '+' too
-    int minDigits = 0; // Exponent: digits at least
+    int minDigits = 0;       // Exponent: digits at least
 };
 
 // One section of a display format, read once.
@@ -68,7 +68,7 @@ Layout readSection(const QString &section)
         } else if (c == QLatin1Char(',') && !layout.scientific) {
             layout.thousands = layout.thousands || !afterPoint;
         } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && !layout.scientific && i + 1 < n
-                   && (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
+            && (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
             Token exponent{Token::Exponent, QString(c), section[i + 1] == QLatin1Char('+')};
             i += 2;
             while (i < n && (section[i] == QLatin1Char('0') || section[i] == QLatin1Char('#'))) {
@@ -164,8 +164,8 @@ QString compose(const Layout &layout, const Rendered &r, bool minus, const Forma
     const auto intLength = static_cast<qsizetype>(intDigits.size());
     std::string decDigits = r.decDigits;
     const auto lastShown = decDigits.find_last_not_of('0');
-    const auto shownDec = std::max<std::size_t>(lastShown == std::string::npos ? 0 : lastShown + 1,
-                                                static_cast<std::size_t>(layout.minDecDigits));
+    const auto shownDec = std::max<std::size_t>(
+        lastShown == std::string::npos ? 0 : lastShown + 1, static_cast<std::size_t>(layout.minDecDigits));
     decDigits.resize(shownDec);
 
     QString out = minus ? QStringLiteral("-") : QString();

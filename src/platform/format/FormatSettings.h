@@ -39,7 +39,8 @@ FORMAT_EXPORT QString floatToStr(double value, const FormatSettings &s = current
 // an hour), yy yyyy, h hh, n nn (minutes), s ss, z zzz (milliseconds), c (as an empty format); '/' and
 // ':' are copied, quoted text too. An empty format gives the short date format, plus " hh:nn:ss" when
 // the time is not midnight. Fields are taken as they stand (no time zone conversion); invalid -> "".
-FORMAT_EXPORT QString formatDateTime(const QString &format, const QDateTime &value, const FormatSettings &s = current());
+FORMAT_EXPORT QString formatDateTime(
+    const QString &format, const QDateTime &value, const FormatSettings &s = current());
 // Reads a number typed with the settings' decimal separator, optional sign and exponent; thousands
 // separators are accepted only where they group three digits ("1.234,5", not "1.23,4"). Surrounding
 // blanks are ignored; nullopt when it is no (finite) number.

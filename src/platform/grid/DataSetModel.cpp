@@ -8,9 +8,7 @@
 
 namespace grid {
 
-DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent)
-{
-}
+DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) { }
 
 void DataSetModel::setQuery(db::Query *query)
 {

@@ -5,9 +5,7 @@
 
 namespace grid {
 
-Column::Column(TDBGrid *grid, int index) : m_grid(grid), m_index(index)
-{
-}
+Column::Column(TDBGrid *grid, int index) : m_grid(grid), m_index(index) { }
 
 TDBGrid *Column::grid() const
 {

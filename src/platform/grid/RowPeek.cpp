@@ -5,7 +5,10 @@
 namespace grid {
 
 RowPeek::RowPeek(db::Query &query, int row)
-    : m_query(query), m_savedRow(query.recNo()), m_savedBof(query.bof()), m_savedEof(query.eof()),
+    : m_query(query),
+      m_savedRow(query.recNo()),
+      m_savedBof(query.bof()),
+      m_savedEof(query.eof()),
       m_savedBlocked(query.blockSignals(true))
 {
     try {

@@ -17,7 +17,7 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { Q_EMIT titleClicked(column(section)); });
+        [this](int section) { Q_EMIT titleClicked(column(section)); });
     connect(m_model, &DataSetModel::currentRowChanged, this, &TDBGrid::followQueryRow);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (dataSet())

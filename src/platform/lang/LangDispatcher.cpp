@@ -6,9 +6,7 @@
 
 namespace lang {
 
-LangDispatcher::LangDispatcher(QObject *parent) : QObject(parent)
-{
-}
+LangDispatcher::LangDispatcher(QObject *parent) : QObject(parent) { }
 
 LangDispatcher::~LangDispatcher() = default;
 

@@ -8,8 +8,7 @@ namespace lang {
 
 LangTranslator::LangTranslator(QObject *window, const QStringList &languageNames)
     : QObject(window), m_window(window), m_languageNames(languageNames)
-{
-}
+{ }
 
 LangTranslator::~LangTranslator()
 {
@@ -41,8 +40,7 @@ void LangTranslator::setLanguage(int language)
     for (const Item &item : m_items) {
         if (language < 1 || language > item.values.size())
             continue;
-        QObject *target = item.objectName.isEmpty() ? m_window
-                                                    : m_window->findChild<QObject *>(item.objectName);
+        QObject *target = item.objectName.isEmpty() ? m_window : m_window->findChild<QObject *>(item.objectName);
         if (target)
             target->setProperty(item.property.constData(), item.values.at(language - 1));
     }

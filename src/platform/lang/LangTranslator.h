@@ -18,7 +18,7 @@ class LangTranslator : public QObject
 public:
     struct Item
     {
-        QString objectName; // empty: the window the translator belongs to
+        QString objectName;  // empty: the window the translator belongs to
         QByteArray property; // e.g. "windowTitle", "text", "toolTip"
         QStringList values;  // by language number: values[0] is language 1
     };

@@ -78,7 +78,7 @@ InstallationSettings InstallationSettings::load(const QString &path)
                 result.setAliasFolder(key, value);
         } else {
             auto it = std::find_if(result.m_otherSections.begin(), result.m_otherSections.end(),
-                                   [&](const auto &entry) { return entry.first == section; });
+                [&](const auto &entry) { return entry.first == section; });
             if (it == result.m_otherSections.end()) {
                 result.m_otherSections.append({section, {}});
                 it = std::prev(result.m_otherSections.end());
@@ -160,8 +160,8 @@ bool InstallationSettings::isExposed(const QString &path)
     const QFileInfo info(path);
     if (!info.exists())
         return false;
-    const QFileDevice::Permissions open = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                          | QFileDevice::WriteOther;
+    const QFileDevice::Permissions open
+        = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     return (info.permissions() & open) != 0;
 }
 

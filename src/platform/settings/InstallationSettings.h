@@ -11,7 +11,7 @@ namespace settings {
 class SettingsError : public std::runtime_error
 {
 public:
-    explicit SettingsError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit SettingsError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) { }
     const QString &message() const noexcept { return m_message; }
 
 private:

@@ -34,7 +34,7 @@ void writePrivateFile(const QString &path, const QByteArray &content)
     }
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
-                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), error);
+        std::filesystem::path(target.absoluteFilePath().toStdU16String()), error);
     if (error) {
         QFile::remove(temporary);
         throw SettingsError(QStringLiteral("Cannot replace the settings file %1").arg(path));

@@ -20,37 +20,39 @@ namespace {
 QStringList partHead()
 {
     return {
-    QStringLiteral("         '('||R.CODIGO_EMPRESA||') '||EMP.RAZAO_SOCIAL EMPRESA,"),
-    QStringLiteral("         R.SEQUENCIAL_ROMANEIO,"),
-    QStringLiteral("         DECODE(R.CARREGAMENTO,NULL,'', TO_CHAR(TO_CHAR(R.CARREGAMENTO,'000000') || '/' )) || EMP.NOME_FANTASIA || '/SIF' || EMP.SIF NUMERACAO_DOCUMENTO,"),
-    QStringLiteral("         PR.CODIGO_PRODUTO,"),
-    QStringLiteral("         PR.DESCRICAO_CERTIFICADO DESCRICAO_PRODUTO,"),
+        QStringLiteral("         '('||R.CODIGO_EMPRESA||') '||EMP.RAZAO_SOCIAL EMPRESA,"),
+        QStringLiteral("         R.SEQUENCIAL_ROMANEIO,"),
+        QStringLiteral("         DECODE(R.CARREGAMENTO,NULL,'', TO_CHAR(TO_CHAR(R.CARREGAMENTO,'000000') || '/' )) || "
+                       "EMP.NOME_FANTASIA || '/SIF' || EMP.SIF NUMERACAO_DOCUMENTO,"),
+        QStringLiteral("         PR.CODIGO_PRODUTO,"),
+        QStringLiteral("         PR.DESCRICAO_CERTIFICADO DESCRICAO_PRODUTO,"),
     };
 }
 QStringList partMiddle()
 {
     return {
-    QStringLiteral("         DECODE(LINHA.ORIGEM,'M','XXX',TO_CHAR(TRUNC(L.DATA_ETIQUETA),'DD/MM/RRRR')) DATA_DESOSSA,"),
-    QStringLiteral("         (trunc(l.data_etiqueta)+3) DATA_FINAL_CONGELAMENTO,"),
-    QStringLiteral("         PR.ESPECIE_VOLUME,"),
-    QStringLiteral("         (L.TARA_TOTAL + IL.PESO) PESO_BRUTO,"),
-    QStringLiteral("         IL.PESO PESO_LIQUIDO,"),
+        QStringLiteral(
+            "         DECODE(LINHA.ORIGEM,'M','XXX',TO_CHAR(TRUNC(L.DATA_ETIQUETA),'DD/MM/RRRR')) DATA_DESOSSA,"),
+        QStringLiteral("         (trunc(l.data_etiqueta)+3) DATA_FINAL_CONGELAMENTO,"),
+        QStringLiteral("         PR.ESPECIE_VOLUME,"),
+        QStringLiteral("         (L.TARA_TOTAL + IL.PESO) PESO_BRUTO,"),
+        QStringLiteral("         IL.PESO PESO_LIQUIDO,"),
     };
 }
 QStringList sharedConditions()
 {
     return {
-    QStringLiteral("     AND R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"),
-    QStringLiteral("     AND R.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA"),
-    QStringLiteral("     AND IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
-    QStringLiteral("     AND P.CODIGO_CLIENTE = CL.CODIGO_CLIENTE"),
-    QStringLiteral("     AND IL.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO"),
-    QStringLiteral("     AND PR.SEQUENCIAL_PRODUTO = IL.SEQUENCIAL_PRODUTO"),
-    QStringLiteral("     AND MA.CODIGO_MATERIAL = PR.CODIGO_MATERIAL"),
-    QStringLiteral("     AND IL.ID_ITEM_PEDIDO_LOTE = L.ID_ITEM_PEDIDO_LOTE(+)"),
-    QStringLiteral("     AND L.ID_ITEM_TABELA_PCP = IT.ID_ITEM_TABELA_PCP(+)"),
-    QStringLiteral("     AND L.ID_LINHA_PRODUCAO = LI.ID_LINHA_PRODUCAO(+)"),
-    QStringLiteral("     AND L.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE(+)"),
+        QStringLiteral("     AND R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO"),
+        QStringLiteral("     AND R.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA"),
+        QStringLiteral("     AND IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
+        QStringLiteral("     AND P.CODIGO_CLIENTE = CL.CODIGO_CLIENTE"),
+        QStringLiteral("     AND IL.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO"),
+        QStringLiteral("     AND PR.SEQUENCIAL_PRODUTO = IL.SEQUENCIAL_PRODUTO"),
+        QStringLiteral("     AND MA.CODIGO_MATERIAL = PR.CODIGO_MATERIAL"),
+        QStringLiteral("     AND IL.ID_ITEM_PEDIDO_LOTE = L.ID_ITEM_PEDIDO_LOTE(+)"),
+        QStringLiteral("     AND L.ID_ITEM_TABELA_PCP = IT.ID_ITEM_TABELA_PCP(+)"),
+        QStringLiteral("     AND L.ID_LINHA_PRODUCAO = LI.ID_LINHA_PRODUCAO(+)"),
+        QStringLiteral("     AND L.ID_PARAMETRO_LOTE = PL.ID_PARAMETRO_LOTE(+)"),
     };
 }
 
@@ -69,8 +71,8 @@ QStringList fromList(const QString &reception)
 // "Slaughter B": the printed date when the slaughter date is empty or the zero date.
 QString slaughterB()
 {
-    return QStringLiteral(
-    "DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', L.DATA_IMPRESSA, NULL, L.DATA_IMPRESSA, L.DATA_ABATE)");
+    return QStringLiteral("DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', L.DATA_IMPRESSA, NULL, "
+                          "L.DATA_IMPRESSA, L.DATA_ABATE)");
 }
 QString productionA()
 {
@@ -81,20 +83,23 @@ QString productionA()
 QStringList relatorioEmbarqueSql()
 {
     QStringList sql;
-    sql << QStringLiteral("SELECT /*PGR#8562*/ V.EMPRESA, V.SEQUENCIAL_ROMANEIO, V.NUMERACAO_DOCUMENTO, V.DESCRICAO_PRODUTO,")
-        << QStringLiteral("       V.CODIGO_PRODUTO, V.RASTREABILIDADE, V.DATA_DESOSSA, V.DATA_FINAL_CONGELAMENTO, V.ESPECIE_VOLUME,")
+    sql << QStringLiteral(
+        "SELECT /*PGR#8562*/ V.EMPRESA, V.SEQUENCIAL_ROMANEIO, V.NUMERACAO_DOCUMENTO, V.DESCRICAO_PRODUTO,")
+        << QStringLiteral("       V.CODIGO_PRODUTO, V.RASTREABILIDADE, V.DATA_DESOSSA, V.DATA_FINAL_CONGELAMENTO, "
+                          "V.ESPECIE_VOLUME,")
         << QStringLiteral("       count(1) QUANTIDADE_CAIXA, sum(V.PESO_BRUTO) PESO_BRUTO, sum(V.PESO_LIQUIDO) PESO,")
-        << QStringLiteral("       V.TIPO_CERTIFICADO, V.CERTIFICADO_SANITARIO, 'NA' NUMERO_PECAS, V.ESTABELECIMENTO_PRODUTOR,")
-        << QStringLiteral("       V.NUMERO_NOTA_ENTRADA, V.SERIE, V.DATA_PRODUCAO, V.DATA_ABATE, V.DATA_VALIDADE, V.LOTE,")
-        << QStringLiteral("       V.ID_RASTREIO_ORIGEM, V.ID_ORDEM_RECEBIMENTO")
-        << QStringLiteral("  FROM (");
+        << QStringLiteral(
+               "       V.TIPO_CERTIFICADO, V.CERTIFICADO_SANITARIO, 'NA' NUMERO_PECAS, V.ESTABELECIMENTO_PRODUTOR,")
+        << QStringLiteral(
+               "       V.NUMERO_NOTA_ENTRADA, V.SERIE, V.DATA_PRODUCAO, V.DATA_ABATE, V.DATA_VALIDADE, V.LOTE,")
+        << QStringLiteral("       V.ID_RASTREIO_ORIGEM, V.ID_ORDEM_RECEBIMENTO") << QStringLiteral("  FROM (");
 
     // Part A: lots whose origin is a traced reception item of a reception with slaughter traceability.
     sql << QStringLiteral("  SELECT") << partHead()
-        << QStringLiteral("         orvel_pcp.pkg_parametros.FORMATA_COD_RASTREABILIDADE(EMP.CODIGO_EMPRESA, nvl(RI.SIF,F.SIF), ")
-               + productionA() + QStringLiteral(") RASTREABILIDADE,")
-        << partMiddle()
-        << QStringLiteral("         nvl(ri.tipo , rp.tipo_certificado ) TIPO_CERTIFICADO,")
+        << QStringLiteral(
+               "         orvel_pcp.pkg_parametros.FORMATA_COD_RASTREABILIDADE(EMP.CODIGO_EMPRESA, nvl(RI.SIF,F.SIF), ")
+            + productionA() + QStringLiteral(") RASTREABILIDADE,")
+        << partMiddle() << QStringLiteral("         nvl(ri.tipo , rp.tipo_certificado ) TIPO_CERTIFICADO,")
         << QStringLiteral("         nvl(ri.documento, rp.certificado_sanitario ) CERTIFICADO_SANITARIO,")
         << QStringLiteral("         EMP.SIF ESTABELECIMENTO_PRODUTOR,")
         << QStringLiteral("         RP.NUMERO_NOTA_ENTRADA NUMERO_NOTA_ENTRADA,")
@@ -105,10 +110,10 @@ QStringList relatorioEmbarqueSql()
         << QStringLiteral("         ") + productionA() + QStringLiteral(" LOTE,")
         << QStringLiteral("         ri.id_recepcao_item_rastreado ID_RASTREIO_ORIGEM,")
         << QStringLiteral("         ri.id_recepcao_produto ID_ORDEM_RECEBIMENTO")
-        << fromList(QStringLiteral("         ORVEL_VEN.RECEPCAO_PRODUTO RP, ORVEL_PCP.RECEPCAO_ITEM_RASTREADO RI, ORVEL_VEN.LINHA LINHA, ORVEL_MAT.FORNECEDOR F"))
+        << fromList(QStringLiteral("         ORVEL_VEN.RECEPCAO_PRODUTO RP, ORVEL_PCP.RECEPCAO_ITEM_RASTREADO RI, "
+                                   "ORVEL_VEN.LINHA LINHA, ORVEL_MAT.FORNECEDOR F"))
         << QStringLiteral("   WHERE F.ID_ENTIDADE(+) = RP.ID_ENTIDADE")
-        << QStringLiteral("     AND LINHA.SEQUENCIAL_LINHA(+) = PR.SEQUENCIAL_LINHA")
-        << sharedConditions()
+        << QStringLiteral("     AND LINHA.SEQUENCIAL_LINHA(+) = PR.SEQUENCIAL_LINHA") << sharedConditions()
         << QStringLiteral("     AND RI.ID_RECEPCAO_ITEM_RASTREADO = L.ID_RASTREIO_ORIGEM")
         << QStringLiteral("     AND RI.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO")
         << QStringLiteral("     AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA")
@@ -117,33 +122,37 @@ QStringList relatorioEmbarqueSql()
 
     // Part B: lots without a traced origin.
     sql << QStringLiteral("  UNION ALL") << QStringLiteral("  SELECT") << partHead()
-        << QStringLiteral("         orvel_pcp.pkg_parametros.FORMATA_COD_RASTREABILIDADE(EMP.CODIGO_EMPRESA, DECODE(IT.SIF,NULL,L.CODIGO_SIF, IT.SIF), ")
-               + slaughterB() + QStringLiteral(") RASTREABILIDADE,")
-        << partMiddle()
-        << QStringLiteral("         RC.TIPO_CERTIFICADO TIPO_CERTIFICADO,")
+        << QStringLiteral("         orvel_pcp.pkg_parametros.FORMATA_COD_RASTREABILIDADE(EMP.CODIGO_EMPRESA, "
+                          "DECODE(IT.SIF,NULL,L.CODIGO_SIF, IT.SIF), ")
+            + slaughterB() + QStringLiteral(") RASTREABILIDADE,")
+        << partMiddle() << QStringLiteral("         RC.TIPO_CERTIFICADO TIPO_CERTIFICADO,")
         << QStringLiteral("         L.CERTIFICADO_SANITARIO CERTIFICADO_SANITARIO,")
         << QStringLiteral("         EMP.SIF ESTABELECIMENTO_PRODUTOR,")
         << QStringLiteral("         RC.NUMERO_NOTA_ENTRADA NUMERO_NOTA_ENTRADA,")
         << QStringLiteral("         RC.SERIE SERIE,")
-        << QStringLiteral("         NVL(L.DATA_PRODUCAO,(DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', L.DATA_IMPRESSA, NULL, L.DATA_IMPRESSA, L.DATA_PRODUCAO))) DATA_PRODUCAO,")
+        << QStringLiteral("         NVL(L.DATA_PRODUCAO,(DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', "
+                          "L.DATA_IMPRESSA, NULL, L.DATA_IMPRESSA, L.DATA_PRODUCAO))) DATA_PRODUCAO,")
         << QStringLiteral("         ") + slaughterB() + QStringLiteral(" DATA_ABATE,")
-        << QStringLiteral("         DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', L.DATA_IMPRESSA, NULL, L.DATA_IMPRESSA, L.DATA_VALIDADE) + pr.dias_validade DATA_VALIDADE,")
+        << QStringLiteral("         DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', L.DATA_IMPRESSA, NULL, "
+                          "L.DATA_IMPRESSA, L.DATA_VALIDADE) + pr.dias_validade DATA_VALIDADE,")
         << QStringLiteral("         ") + slaughterB() + QStringLiteral(" LOTE,")
-        << QStringLiteral("         NULL ID_RASTREIO_ORIGEM,")
-        << QStringLiteral("         NULL ID_ORDEM_RECEBIMENTO")
+        << QStringLiteral("         NULL ID_RASTREIO_ORIGEM,") << QStringLiteral("         NULL ID_ORDEM_RECEBIMENTO")
         << fromList(QStringLiteral("         ORVEL_VEN.RECEPCAO_PRODUTO RC, ORVEL_VEN.LINHA LINHA"))
-        << QStringLiteral("   WHERE LINHA.SEQUENCIAL_LINHA(+) = PR.SEQUENCIAL_LINHA")
-        << sharedConditions()
+        << QStringLiteral("   WHERE LINHA.SEQUENCIAL_LINHA(+) = PR.SEQUENCIAL_LINHA") << sharedConditions()
         << QStringLiteral("     AND L.ID_RECEPCAO_ORIGEM = RC.ID_RECEPCAO_PRODUTO")
         << QStringLiteral("     AND L.ID_RASTREIO_ORIGEM is null")
         << QStringLiteral("     AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA")
         << QStringLiteral("     AND R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
 
     sql << QStringLiteral("  ) V")
-        << QStringLiteral(" GROUP BY V.EMPRESA, V.SEQUENCIAL_ROMANEIO, V.NUMERACAO_DOCUMENTO, V.CODIGO_PRODUTO, V.DESCRICAO_PRODUTO,")
-        << QStringLiteral("          V.RASTREABILIDADE, V.DATA_DESOSSA, V.DATA_FINAL_CONGELAMENTO, V.ESPECIE_VOLUME, V.TIPO_CERTIFICADO,")
-        << QStringLiteral("          V.CERTIFICADO_SANITARIO, V.ESTABELECIMENTO_PRODUTOR, V.NUMERO_NOTA_ENTRADA, V.SERIE, V.DATA_PRODUCAO,")
-        << QStringLiteral("          V.DATA_ABATE, V.DATA_VALIDADE, V.LOTE, V.ID_RASTREIO_ORIGEM, V.ID_ORDEM_RECEBIMENTO")
+        << QStringLiteral(" GROUP BY V.EMPRESA, V.SEQUENCIAL_ROMANEIO, V.NUMERACAO_DOCUMENTO, V.CODIGO_PRODUTO, "
+                          "V.DESCRICAO_PRODUTO,")
+        << QStringLiteral("          V.RASTREABILIDADE, V.DATA_DESOSSA, V.DATA_FINAL_CONGELAMENTO, V.ESPECIE_VOLUME, "
+                          "V.TIPO_CERTIFICADO,")
+        << QStringLiteral("          V.CERTIFICADO_SANITARIO, V.ESTABELECIMENTO_PRODUTOR, V.NUMERO_NOTA_ENTRADA, "
+                          "V.SERIE, V.DATA_PRODUCAO,")
+        << QStringLiteral(
+               "          V.DATA_ABATE, V.DATA_VALIDADE, V.LOTE, V.ID_RASTREIO_ORIGEM, V.ID_ORDEM_RECEBIMENTO")
         << QStringLiteral(" ORDER BY V.SEQUENCIAL_ROMANEIO, V.CODIGO_PRODUTO, V.LOTE DESC");
     return sql;
 }
@@ -151,13 +160,13 @@ QStringList relatorioEmbarqueSql()
 QStringList relatorioEmbarqueColumns()
 {
     return {QStringLiteral("EMPRESA"), QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("NUMERACAO_DOCUMENTO"),
-            QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("RASTREABILIDADE"),
-            QStringLiteral("DATA_DESOSSA"), QStringLiteral("DATA_FINAL_CONGELAMENTO"), QStringLiteral("ESPECIE_VOLUME"),
-            QStringLiteral("QUANTIDADE_CAIXA"), QStringLiteral("PESO_BRUTO"), QStringLiteral("PESO"),
-            QStringLiteral("TIPO_CERTIFICADO"), QStringLiteral("CERTIFICADO_SANITARIO"), QStringLiteral("NUMERO_PECAS"),
-            QStringLiteral("ESTABELECIMENTO_PRODUTOR"), QStringLiteral("NUMERO_NOTA_ENTRADA"), QStringLiteral("SERIE"),
-            QStringLiteral("DATA_PRODUCAO"), QStringLiteral("DATA_ABATE"), QStringLiteral("DATA_VALIDADE"),
-            QStringLiteral("LOTE"), QStringLiteral("ID_RASTREIO_ORIGEM"), QStringLiteral("ID_ORDEM_RECEBIMENTO")};
+        QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("RASTREABILIDADE"),
+        QStringLiteral("DATA_DESOSSA"), QStringLiteral("DATA_FINAL_CONGELAMENTO"), QStringLiteral("ESPECIE_VOLUME"),
+        QStringLiteral("QUANTIDADE_CAIXA"), QStringLiteral("PESO_BRUTO"), QStringLiteral("PESO"),
+        QStringLiteral("TIPO_CERTIFICADO"), QStringLiteral("CERTIFICADO_SANITARIO"), QStringLiteral("NUMERO_PECAS"),
+        QStringLiteral("ESTABELECIMENTO_PRODUTOR"), QStringLiteral("NUMERO_NOTA_ENTRADA"), QStringLiteral("SERIE"),
+        QStringLiteral("DATA_PRODUCAO"), QStringLiteral("DATA_ABATE"), QStringLiteral("DATA_VALIDADE"),
+        QStringLiteral("LOTE"), QStringLiteral("ID_RASTREIO_ORIGEM"), QStringLiteral("ID_ORDEM_RECEBIMENTO")};
 }
 
 void openRelatorioEmbarque(db::Query &query, double empresa, double romaneio)

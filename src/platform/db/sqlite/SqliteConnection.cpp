@@ -83,9 +83,8 @@ void bindAll(sqlite3_stmt *stmt, const Bindings &bindings)
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
         const QString name = parameterName(stmt, i);
-        const auto it = std::find_if(bindings.begin(), bindings.end(), [&](const auto &binding) {
-            return binding.first.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        const auto it = std::find_if(bindings.begin(), bindings.end(),
+            [&](const auto &binding) { return binding.first.compare(name, Qt::CaseInsensitive) == 0; });
         if (it == bindings.end())
             throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound"));
         bindValue(stmt, i, it->second);
@@ -111,8 +110,8 @@ QVariant readValue(sqlite3_stmt *stmt, int column, FieldType type)
     case FieldType::Float:
         if (storage == SQLITE_TEXT) {
             bool ok = false;
-            const double number = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)))
-                                      .toDouble(&ok);
+            const double number
+                = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))).toDouble(&ok);
             return ok ? QVariant(number) : QVariant();
         }
         return sqlite3_column_double(stmt, column);
@@ -120,16 +119,16 @@ QVariant readValue(sqlite3_stmt *stmt, int column, FieldType type)
         return qint64(sqlite3_column_int64(stmt, column));
     case FieldType::Date:
     case FieldType::DateTime: {
-        const QDateTime value = parseStoredDate(
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))));
+        const QDateTime value
+            = parseStoredDate(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))));
         return value.isValid() ? QVariant(value) : QVariant();
     }
     case FieldType::Text:
     case FieldType::Unknown:
         break;
     }
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                             sqlite3_column_bytes(stmt, column));
+    return QString::fromUtf8(
+        reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)), sqlite3_column_bytes(stmt, column));
 }
 
 bool changesSchema(sqlite3_stmt *stmt)
@@ -191,8 +190,7 @@ QString oracleMessage(const QString &engineMessage)
         {"^(incomplete input)$", "ORA-00900: invalid SQL statement (%1)"},
     };
     for (const Mapping &mapping : mappings) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QLatin1String(mapping.pattern)).match(engineMessage);
+        const QRegularExpressionMatch match = QRegularExpression(QLatin1String(mapping.pattern)).match(engineMessage);
         if (match.hasMatch())
             return QString::fromLatin1(mapping.oracle).arg(match.captured(1));
     }
@@ -235,7 +233,7 @@ const SqliteConnection::TableColumns &SqliteConnection::tableColumns(const QStri
     for (const QString &candidate : schemas) {
         Statement info;
         const QByteArray sql = (QStringLiteral("PRAGMA ") + quoted(candidate) + QStringLiteral(".table_info(")
-                                + quoted(table.toLower()) + QLatin1Char(')'))
+            + quoted(table.toLower()) + QLatin1Char(')'))
                                    .toUtf8();
         if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &info.stmt, nullptr) != SQLITE_OK)
             continue;
@@ -317,8 +315,8 @@ ResultSet SqliteConnection::execute(const QString &sql, const Bindings &bindings
                     else if (const char *decl = sqlite3_column_decltype(st.stmt, c))
                         types[size_t(c)] = typeFromDeclaration(QString::fromUtf8(decl));
                     QString name = hinted && !hintedNames[size_t(c)].isEmpty()
-                                       ? hintedNames[size_t(c)]
-                                       : QString::fromUtf8(sqlite3_column_name(st.stmt, c));
+                        ? hintedNames[size_t(c)]
+                        : QString::fromUtf8(sqlite3_column_name(st.stmt, c));
                     current.columns.push_back({name, types[size_t(c)]});
                 }
                 int rc;

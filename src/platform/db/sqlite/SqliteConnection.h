@@ -4,10 +4,10 @@
 #include "OracleSession.h"
 
 #include <QHash>
-#include <utility>
-#include <vector>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 

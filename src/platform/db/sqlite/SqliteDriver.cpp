@@ -39,8 +39,8 @@ void run(sqlite3 *db, const char *sql)
 // Every `<schema>.db` of the folder, attached under its schema's name.
 void attachSchemas(sqlite3 *db, const QString &folder)
 {
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable, QDir::Name);
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &file : files) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS ?2", -1, &stmt, nullptr);

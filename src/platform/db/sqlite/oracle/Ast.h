@@ -24,24 +24,24 @@ using QueryPtr = std::unique_ptr<Query>;
 struct Expr
 {
     enum class Kind {
-        String,    // text
-        Number,    // text
+        String, // text
+        Number, // text
         Null,
-        Bind,      // text: the name after ':'
-        Column,    // parts: [schema.][table.]column; outerJoin when marked (+)
-        Star,      // parts: optional qualifier ("*" in COUNT(*) too)
-        Function,  // parts: dotted name; args; distinct
-        Unary,     // op: "-", "+", "NOT"; args[0]
-        Binary,    // op: arithmetic, "||", comparison, "AND", "OR"; args[0], args[1]
-        Case,      // args: [operand?] when/then pairs, [else]; hasOperand, hasElse
-        Subquery,  // query
-        Exists,    // query
-        InList,    // args[0] IN (args[1..]); negated
-        InQuery,   // args[0] IN (query); negated
-        Between,   // args[0] BETWEEN args[1] AND args[2]; negated
-        IsNull,    // args[0] IS [NOT] NULL; negated
-        Like,      // args[0] LIKE args[1] [ESCAPE args[2]]; negated
-        Paren,     // args[0] (kept, so expression names read as written)
+        Bind,     // text: the name after ':'
+        Column,   // parts: [schema.][table.]column; outerJoin when marked (+)
+        Star,     // parts: optional qualifier ("*" in COUNT(*) too)
+        Function, // parts: dotted name; args; distinct
+        Unary,    // op: "-", "+", "NOT"; args[0]
+        Binary,   // op: arithmetic, "||", comparison, "AND", "OR"; args[0], args[1]
+        Case,     // args: [operand?] when/then pairs, [else]; hasOperand, hasElse
+        Subquery, // query
+        Exists,   // query
+        InList,   // args[0] IN (args[1..]); negated
+        InQuery,  // args[0] IN (query); negated
+        Between,  // args[0] BETWEEN args[1] AND args[2]; negated
+        IsNull,   // args[0] IS [NOT] NULL; negated
+        Like,     // args[0] LIKE args[1] [ESCAPE args[2]]; negated
+        Paren,    // args[0] (kept, so expression names read as written)
     };
     Kind kind;
     QString text;
@@ -57,12 +57,12 @@ struct Expr
     int firstToken = 0; // token range in the statement, for Oracle's names of unaliased columns
     int lastToken = 0;
 
-    explicit Expr(Kind k) : kind(k) {}
+    explicit Expr(Kind k) : kind(k) { }
 };
 
 struct SelectItem
 {
-    ExprPtr expr;   // null for a star
+    ExprPtr expr; // null for a star
     bool star = false;
     Ident starQualifier;
     Ident alias;
@@ -115,17 +115,17 @@ struct Statement
 {
     enum class Kind { Select, Insert, Update, Delete, Call, Block, SetRole, PassThrough, Nothing };
     Kind kind = Kind::Nothing;
-    QueryPtr query;                   // Select; Insert ... SELECT
-    std::vector<Ident> table;         // Insert, Update, Delete target
+    QueryPtr query;           // Select; Insert ... SELECT
+    std::vector<Ident> table; // Insert, Update, Delete target
     Ident alias;
-    std::vector<Ident> columns;       // Insert column list
+    std::vector<Ident> columns;               // Insert column list
     std::vector<std::vector<ExprPtr>> values; // Insert VALUES rows
     std::vector<Assignment> assignments;      // Update
-    ExprPtr where;                    // Update, Delete
-    ExprPtr call;                     // Call: a Function or Column expression naming the routine
-    std::vector<Statement> body;      // Block
-    QString role;                     // SetRole
-    QString password;                 // SetRole; never shown anywhere
+    ExprPtr where;                            // Update, Delete
+    ExprPtr call;                             // Call: a Function or Column expression naming the routine
+    std::vector<Statement> body;              // Block
+    QString role;                             // SetRole
+    QString password;                         // SetRole; never shown anywhere
 };
 
 } // namespace db::sqlite::oracle

@@ -10,8 +10,8 @@
 namespace db::sqlite::oracle {
 
 namespace {
-const char *const monthNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                  "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char *const monthNames[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER",
+    "OCTOBER", "NOVEMBER", "DECEMBER"};
 const char *const dayNames[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 
 bool digits(const char *p, int n, int &value)
@@ -96,8 +96,8 @@ QByteArray canonicalText(const DateParts &d)
     if (d.hour == 0 && d.minute == 0 && d.second == 0)
         n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
     else
-        n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
-                          d.minute, d.second);
+        n = std::snprintf(
+            buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
     return QByteArray(buffer, n);
 }
 
@@ -178,11 +178,10 @@ DateFormat::DateFormat(const QString &model)
             Kind kind;
         };
         static const Word words[] = {{"HH24", Kind::Hour24}, {"HH12", Kind::Hour12}, {"YYYY", Kind::Year4},
-                                     {"RRRR", Kind::RYear4}, {"MONTH", Kind::MonthName}, {"MON", Kind::MonAbbrev},
-                                     {"DAY", Kind::DayName}, {"YY", Kind::Year2}, {"RR", Kind::RYear2},
-                                     {"MM", Kind::Month}, {"MI", Kind::Minute}, {"SS", Kind::Second},
-                                     {"DD", Kind::Day}, {"DY", Kind::DayAbbrev}, {"HH", Kind::Hour12},
-                                     {"AM", Kind::Meridian}, {"PM", Kind::Meridian}, {"FM", Kind::FillMode}};
+            {"RRRR", Kind::RYear4}, {"MONTH", Kind::MonthName}, {"MON", Kind::MonAbbrev}, {"DAY", Kind::DayName},
+            {"YY", Kind::Year2}, {"RR", Kind::RYear2}, {"MM", Kind::Month}, {"MI", Kind::Minute}, {"SS", Kind::Second},
+            {"DD", Kind::Day}, {"DY", Kind::DayAbbrev}, {"HH", Kind::Hour12}, {"AM", Kind::Meridian},
+            {"PM", Kind::Meridian}, {"FM", Kind::FillMode}};
         bool matched = false;
         for (const Word &w : words) {
             if (starts(w.text)) {
@@ -243,14 +242,26 @@ QByteArray DateFormat::format(const DateParts &d) const
     bool fill = false;
     for (const Element &e : m_elements) {
         switch (e.kind) {
-        case Kind::Literal: out += e.literal; break;
-        case Kind::FillMode: fill = !fill; break;
+        case Kind::Literal:
+            out += e.literal;
+            break;
+        case Kind::FillMode:
+            fill = !fill;
+            break;
         case Kind::Year4:
-        case Kind::RYear4: out += padded(d.year, 4, fill); break;
+        case Kind::RYear4:
+            out += padded(d.year, 4, fill);
+            break;
         case Kind::Year2:
-        case Kind::RYear2: out += padded(d.year % 100, 2, fill); break;
-        case Kind::Month: out += padded(d.month, 2, fill); break;
-        case Kind::MonAbbrev: out += applyCase(monthNames[d.month - 1], e.letterCase, 3); break;
+        case Kind::RYear2:
+            out += padded(d.year % 100, 2, fill);
+            break;
+        case Kind::Month:
+            out += padded(d.month, 2, fill);
+            break;
+        case Kind::MonAbbrev:
+            out += applyCase(monthNames[d.month - 1], e.letterCase, 3);
+            break;
         case Kind::MonthName: {
             QByteArray name = applyCase(monthNames[d.month - 1], e.letterCase, 0);
             if (!fill)
@@ -258,7 +269,9 @@ QByteArray DateFormat::format(const DateParts &d) const
             out += name;
             break;
         }
-        case Kind::Day: out += padded(d.day, 2, fill); break;
+        case Kind::Day:
+            out += padded(d.day, 2, fill);
+            break;
         case Kind::DayAbbrev:
         case Kind::DayName: {
             const long long days = daysFromCivil(d.year, d.month, d.day);
@@ -269,11 +282,21 @@ QByteArray DateFormat::format(const DateParts &d) const
             out += name;
             break;
         }
-        case Kind::Hour24: out += padded(d.hour, 2, fill); break;
-        case Kind::Hour12: out += padded(d.hour % 12 == 0 ? 12 : d.hour % 12, 2, fill); break;
-        case Kind::Minute: out += padded(d.minute, 2, fill); break;
-        case Kind::Second: out += padded(d.second, 2, fill); break;
-        case Kind::Meridian: out += applyCase(d.hour < 12 ? "AM" : "PM", e.letterCase, 0); break;
+        case Kind::Hour24:
+            out += padded(d.hour, 2, fill);
+            break;
+        case Kind::Hour12:
+            out += padded(d.hour % 12 == 0 ? 12 : d.hour % 12, 2, fill);
+            break;
+        case Kind::Minute:
+            out += padded(d.minute, 2, fill);
+            break;
+        case Kind::Second:
+            out += padded(d.second, 2, fill);
+            break;
+        case Kind::Meridian:
+            out += applyCase(d.hour < 12 ? "AM" : "PM", e.letterCase, 0);
+            break;
         }
     }
     return out;
@@ -312,7 +335,8 @@ int DateFormat::parse(const QByteArray &text, DateParts &out, QString &message) 
     for (const Element &e : m_elements) {
         int value = 0, count = 0;
         switch (e.kind) {
-        case Kind::FillMode: break;
+        case Kind::FillMode:
+            break;
         case Kind::Literal:
             // Oracle accepts any punctuation where the model has punctuation.
             while (pos < n && !std::isalnum(static_cast<unsigned char>(text[pos])))
@@ -373,7 +397,7 @@ int DateFormat::parse(const QByteArray &text, DateParts &out, QString &message) 
                 return fail(1858, "a non-numeric character was found where a numeric was expected");
             if (e.kind == Kind::Hour24 ? value > 23 : (value < 1 || value > 12))
                 return fail(e.kind == Kind::Hour24 ? 1850 : 1849,
-                            e.kind == Kind::Hour24 ? "hour must be between 0 and 23" : "hour must be between 1 and 12");
+                    e.kind == Kind::Hour24 ? "hour must be between 0 and 23" : "hour must be between 1 and 12");
             out.hour = value;
             break;
         case Kind::Minute:

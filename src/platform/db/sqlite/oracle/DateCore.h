@@ -40,8 +40,25 @@ public:
     bool hasTime() const { return m_hasTime; }
 
 private:
-    enum class Kind { Literal, Year4, RYear4, Year2, RYear2, Month, MonAbbrev, MonthName, Day, DayAbbrev,
-                      DayName, Hour24, Hour12, Minute, Second, Meridian, FillMode };
+    enum class Kind {
+        Literal,
+        Year4,
+        RYear4,
+        Year2,
+        RYear2,
+        Month,
+        MonAbbrev,
+        MonthName,
+        Day,
+        DayAbbrev,
+        DayName,
+        Hour24,
+        Hour12,
+        Minute,
+        Second,
+        Meridian,
+        FillMode
+    };
     struct Element
     {
         Kind kind;

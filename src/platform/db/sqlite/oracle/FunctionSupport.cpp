@@ -70,8 +70,7 @@ const DateFormat &sessionDateFormat(sqlite3_context *ctx)
     return **it;
 }
 
-template <typename Format>
-const Format *cachedFormat(sqlite3_context *ctx, int argument, sqlite3_value *model)
+template <typename Format> const Format *cachedFormat(sqlite3_context *ctx, int argument, sqlite3_value *model)
 {
     if (auto *cached = static_cast<Format *>(sqlite3_get_auxdata(ctx, argument)))
         return cached;

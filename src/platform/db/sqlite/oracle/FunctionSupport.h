@@ -45,8 +45,7 @@ const DateFormat &sessionDateFormat(sqlite3_context *ctx);
 
 // A format model argument (`model` is argv[argument]), compiled once per statement through
 // SQLite's auxiliary data; its text is only read when it is not compiled yet.
-template <typename Format>
-const Format *cachedFormat(sqlite3_context *ctx, int argument, sqlite3_value *model);
+template <typename Format> const Format *cachedFormat(sqlite3_context *ctx, int argument, sqlite3_value *model);
 
 void registerDateFunctions(sqlite3 *db, OracleSession *session);
 void registerTextFunctions(sqlite3 *db, OracleSession *session);

@@ -75,7 +75,7 @@ void truncDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (unit == QLatin1String("MM") || unit == QLatin1String("MON") || unit == QLatin1String("MONTH")) {
         date.day = 1;
     } else if (unit == QLatin1String("YYYY") || unit == QLatin1String("YY") || unit == QLatin1String("YEAR")
-               || unit == QLatin1String("RRRR") || unit == QLatin1String("RR")) {
+        || unit == QLatin1String("RRRR") || unit == QLatin1String("RR")) {
         date.day = 1;
         date.month = 1;
     } else if (unit != QLatin1String("DD") && unit != QLatin1String("DDD") && unit != QLatin1String("J")) {
@@ -173,16 +173,22 @@ void registerDateFunctions(sqlite3 *db, OracleSession *s)
         bool deterministic;
     };
     static const Entry entries[] = {
-        {"ora_sysdate", 0, sysdate, false},         {"ora_date_add", 2, dateAdd, true},
-        {"ora_date_diff", 2, dateDiff, true},       {"ora_trunc_date", 1, truncDate, true},
-        {"ora_trunc_date", 2, truncDate, true},     {"ora_to_char_date", 1, toCharDate, true},
-        {"ora_to_char_date", 2, toCharDate, true},  {"ora_to_date", 1, toDate, true},
-        {"ora_to_date", 2, toDate, true},           {"ora_param_date", 1, paramDate, true},
-        {"ora_add_months", 2, addMonths, true},     {"ora_last_day", 1, lastDay, true},
+        {"ora_sysdate", 0, sysdate, false},
+        {"ora_date_add", 2, dateAdd, true},
+        {"ora_date_diff", 2, dateDiff, true},
+        {"ora_trunc_date", 1, truncDate, true},
+        {"ora_trunc_date", 2, truncDate, true},
+        {"ora_to_char_date", 1, toCharDate, true},
+        {"ora_to_char_date", 2, toCharDate, true},
+        {"ora_to_date", 1, toDate, true},
+        {"ora_to_date", 2, toDate, true},
+        {"ora_param_date", 1, paramDate, true},
+        {"ora_add_months", 2, addMonths, true},
+        {"ora_last_day", 1, lastDay, true},
     };
     for (const Entry &e : entries)
         sqlite3_create_function_v2(db, e.name, e.argc, SQLITE_UTF8 | (e.deterministic ? SQLITE_DETERMINISTIC : 0), s,
-                                   e.fn, nullptr, nullptr, nullptr);
+            e.fn, nullptr, nullptr, nullptr);
 }
 
 } // namespace db::sqlite::oracle::support

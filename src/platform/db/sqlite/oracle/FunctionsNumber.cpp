@@ -97,8 +97,7 @@ void mod(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultNumber(ctx, b == 0 ? a : a - b * std::trunc(a / b));
 }
 
-template <double (*Round)(double)>
-void rounding(sqlite3_context *ctx, int, sqlite3_value **argv)
+template <double (*Round)(double)> void rounding(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
@@ -127,14 +126,20 @@ void registerNumberFunctions(sqlite3 *db, OracleSession *s)
         void (*fn)(sqlite3_context *, int, sqlite3_value **);
     };
     static const Entry entries[] = {
-        {"ora_to_char_num", 1, toCharNumber}, {"ora_to_char_num", 2, toCharNumber}, {"ora_to_number", 1, toNumber},
-        {"ora_trunc_num", 1, truncNumber},    {"ora_trunc_num", 2, truncNumber},    {"ora_trunc", 1, truncAny},
-        {"ora_trunc", 2, truncAny},           {"ora_mod", 2, mod},                  {"ora_ceil", 1, rounding<ceiling>},
+        {"ora_to_char_num", 1, toCharNumber},
+        {"ora_to_char_num", 2, toCharNumber},
+        {"ora_to_number", 1, toNumber},
+        {"ora_trunc_num", 1, truncNumber},
+        {"ora_trunc_num", 2, truncNumber},
+        {"ora_trunc", 1, truncAny},
+        {"ora_trunc", 2, truncAny},
+        {"ora_mod", 2, mod},
+        {"ora_ceil", 1, rounding<ceiling>},
         {"ora_floor", 1, rounding<flooring>},
     };
     for (const Entry &e : entries)
-        sqlite3_create_function_v2(db, e.name, e.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, e.fn, nullptr, nullptr,
-                                   nullptr);
+        sqlite3_create_function_v2(
+            db, e.name, e.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, e.fn, nullptr, nullptr, nullptr);
 }
 
 } // namespace db::sqlite::oracle::support

@@ -23,8 +23,7 @@ bool isAscii(const QByteArray &text)
     return true;
 }
 
-template <bool Upper>
-void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+template <bool Upper> void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
@@ -65,7 +64,8 @@ void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     out.reserve(capacity);
     for (int i = 0; i < argc; ++i) {
         switch (sqlite3_value_type(argv[i])) {
-        case SQLITE_NULL: break;
+        case SQLITE_NULL:
+            break;
         case SQLITE_INTEGER: {
             // The digits as oracleNumberText gives them, without a temporary array.
             char digits[24];
@@ -73,7 +73,9 @@ void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             out.append(digits, written.ptr - digits);
             break;
         }
-        case SQLITE_FLOAT: out += oracleNumberText(sqlite3_value_double(argv[i])); break;
+        case SQLITE_FLOAT:
+            out += oracleNumberText(sqlite3_value_double(argv[i]));
+            break;
         default:
             out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
         }
@@ -132,8 +134,7 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, text.mid(from, to - from));
 }
 
-template <bool Left>
-void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+template <bool Left> void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2])))
         return sqlite3_result_null(ctx);
@@ -183,8 +184,7 @@ void toCharAny(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         if (isDate || (hasModel && looksLikeDateModel(textOf(argv[1])))) {
             if (!isDate && !dateArgument(ctx, argv[0], date))
                 return;
-            const DateFormat *format = hasModel ? cachedFormat<DateFormat>(ctx, 1, argv[1])
-                                                : &sessionDateFormat(ctx);
+            const DateFormat *format = hasModel ? cachedFormat<DateFormat>(ctx, 1, argv[1]) : &sessionDateFormat(ctx);
             if (format)
                 resultText(ctx, format->format(date));
             return;
@@ -218,14 +218,22 @@ void registerTextFunctions(sqlite3 *db, OracleSession *s)
         void (*fn)(sqlite3_context *, int, sqlite3_value **);
     };
     static const Entry entries[] = {
-        {"ora_upper", 1, changeCase<true>}, {"ora_lower", 1, changeCase<false>}, {"ora_initcap", 1, initcap},
-        {"ora_concat", -1, concat},         {"ora_substr", 2, substr},           {"ora_substr", 3, substr},
-        {"ora_lpad", 2, pad<true>},         {"ora_lpad", 3, pad<true>},          {"ora_rpad", 2, pad<false>},
-        {"ora_rpad", 3, pad<false>},        {"ora_to_char", 1, toCharAny},       {"ora_to_char", 2, toCharAny},
+        {"ora_upper", 1, changeCase<true>},
+        {"ora_lower", 1, changeCase<false>},
+        {"ora_initcap", 1, initcap},
+        {"ora_concat", -1, concat},
+        {"ora_substr", 2, substr},
+        {"ora_substr", 3, substr},
+        {"ora_lpad", 2, pad<true>},
+        {"ora_lpad", 3, pad<true>},
+        {"ora_rpad", 2, pad<false>},
+        {"ora_rpad", 3, pad<false>},
+        {"ora_to_char", 1, toCharAny},
+        {"ora_to_char", 2, toCharAny},
     };
     for (const Entry &e : entries)
-        sqlite3_create_function_v2(db, e.name, e.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, e.fn, nullptr, nullptr,
-                                   nullptr);
+        sqlite3_create_function_v2(
+            db, e.name, e.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, e.fn, nullptr, nullptr, nullptr);
 }
 
 } // namespace db::sqlite::oracle::support

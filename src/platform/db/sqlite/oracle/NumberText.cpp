@@ -135,7 +135,8 @@ QByteArray NumberFormat::format(double value) const
     }
     if (int(integerDigits.size()) > slots)
         return QByteArray(m_width + 1, '#');
-    const bool zeroValue = integerDigits.isEmpty() && (fractionDigits.isEmpty() || fractionDigits.count('0') == fractionDigits.size());
+    const bool zeroValue
+        = integerDigits.isEmpty() && (fractionDigits.isEmpty() || fractionDigits.count('0') == fractionDigits.size());
     // Oracle prints a lone 0 for zero when the model has no fraction part and no forced zeros.
     if (zeroValue && firstZero < 0 && m_fraction.isEmpty() && slots > 0)
         firstZero = slots - 1;

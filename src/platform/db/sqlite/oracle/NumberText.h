@@ -27,7 +27,7 @@ private:
     QByteArray m_fraction; // its 9 and 0 after it
     bool m_hasPoint = false;
     bool m_fill = false;
-    int m_width = 0;       // characters in the model, without FM
+    int m_width = 0; // characters in the model, without FM
 };
 
 } // namespace db::sqlite::oracle

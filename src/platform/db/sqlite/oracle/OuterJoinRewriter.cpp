@@ -13,7 +13,7 @@ void splitConjuncts(const Expr *e, std::vector<const Expr *> &out)
         splitConjuncts(e->args[0].get(), out);
         splitConjuncts(e->args[1].get(), out);
     } else if (e->kind == Expr::Kind::Paren && e->args[0]->kind == Expr::Kind::Binary
-               && e->args[0]->op == QLatin1String("AND")) {
+        && e->args[0]->op == QLatin1String("AND")) {
         splitConjuncts(e->args[0].get(), out);
     } else {
         out.push_back(e);
@@ -32,7 +32,7 @@ bool hasMark(const Expr *e)
 
 // Walks one condition (not into subqueries) collecting the tables it names, marked or not.
 void collect(const Expr *e, const std::function<int(const Expr &)> &sourceOf, std::set<int> &marked,
-             std::set<int> &named, bool underOrOrIn)
+    std::set<int> &named, bool underOrOrIn)
 {
     if (e->kind == Expr::Kind::Column) {
         const int source = sourceOf(*e);
@@ -47,7 +47,7 @@ void collect(const Expr *e, const std::function<int(const Expr &)> &sourceOf, st
         return;
     }
     const bool orOrIn = underOrOrIn || (e->kind == Expr::Kind::Binary && e->op == QLatin1String("OR"))
-                        || e->kind == Expr::Kind::InList;
+        || e->kind == Expr::Kind::InList;
     for (const ExprPtr &arg : e->args)
         collect(arg.get(), sourceOf, marked, named, orOrIn);
 }

@@ -17,10 +17,10 @@ struct OuterJoinPlan
         int table = -1; // index in the FROM list
         std::vector<const Expr *> on;
     };
-    bool used = false; // no (+) at all: keep the FROM list and WHERE as written
-    std::vector<int> required;             // FROM indexes, in their written order
-    std::vector<OptionalTable> optional;   // in join order
-    std::vector<const Expr *> where;       // conditions that stay in WHERE
+    bool used = false;                   // no (+) at all: keep the FROM list and WHERE as written
+    std::vector<int> required;           // FROM indexes, in their written order
+    std::vector<OptionalTable> optional; // in join order
+    std::vector<const Expr *> where;     // conditions that stay in WHERE
 };
 
 // `sourceOf` gives the FROM index of a column reference, -1 when it names no table of this FROM.

@@ -8,12 +8,11 @@ namespace {
 // Words that end an expression or a FROM entry, so they are never taken for an alias.
 bool isReserved(const Token &t)
 {
-    static const char *const words[] = {
-        "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT", "EXCEPT", "CONNECT",
-        "START", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL", "ON", "USING", "AND", "OR",
-        "NOT", "SELECT", "INTO", "VALUES", "SET", "LIMIT", "OFFSET", "FOR", "WHEN", "THEN", "ELSE", "END",
-        "IS", "IN", "LIKE", "BETWEEN", "AS", "ESCAPE", "RETURNING", "MODEL", "PIVOT", "UNPIVOT", "WINDOW",
-        "FETCH", "DESC", "ASC", "NULLS"};
+    static const char *const words[] = {"FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT",
+        "EXCEPT", "CONNECT", "START", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL", "ON", "USING",
+        "AND", "OR", "NOT", "SELECT", "INTO", "VALUES", "SET", "LIMIT", "OFFSET", "FOR", "WHEN", "THEN", "ELSE", "END",
+        "IS", "IN", "LIKE", "BETWEEN", "AS", "ESCAPE", "RETURNING", "MODEL", "PIVOT", "UNPIVOT", "WINDOW", "FETCH",
+        "DESC", "ASC", "NULLS"};
     if (t.kind != Token::Kind::Word)
         return false;
     for (const char *w : words)
@@ -37,9 +36,8 @@ bool isSqliteOnlyStatement(const std::vector<Token> &tokens)
     if (i >= tokens.size())
         return true;
     const Token &first = tokens[i];
-    static const char *const words[] = {"CREATE", "DROP", "PRAGMA", "ATTACH", "DETACH", "VACUUM", "ANALYZE",
-                                        "REINDEX", "SAVEPOINT", "RELEASE", "COMMIT", "ROLLBACK", "EXPLAIN",
-                                        "REPLACE", "ALTER"};
+    static const char *const words[] = {"CREATE", "DROP", "PRAGMA", "ATTACH", "DETACH", "VACUUM", "ANALYZE", "REINDEX",
+        "SAVEPOINT", "RELEASE", "COMMIT", "ROLLBACK", "EXPLAIN", "REPLACE", "ALTER"};
     for (const char *w : words)
         if (first.isWord(w))
             return true;
@@ -52,7 +50,7 @@ bool isSqliteOnlyStatement(const std::vector<Token> &tokens)
             ++j;
         const Token &second = tokens[j];
         return second.kind == Token::Kind::End || second.isSymbol(";") || second.isWord("TRANSACTION")
-               || second.isWord("DEFERRED") || second.isWord("IMMEDIATE") || second.isWord("EXCLUSIVE");
+            || second.isWord("DEFERRED") || second.isWord("IMMEDIATE") || second.isWord("EXCLUSIVE");
     }
     return false;
 }
@@ -130,16 +128,16 @@ void Parser::syntaxError() const
     if (t.kind == Token::Kind::End)
         raiseOra(921, QStringLiteral("unexpected end of SQL command"));
     rejectUnsupportedWords();
-    raiseOra(933, QStringLiteral("SQL command not properly ended (near %1)")
-                      .arg(t.kind == Token::Kind::String ? QStringLiteral("a string literal") : t.text));
+    raiseOra(933,
+        QStringLiteral("SQL command not properly ended (near %1)")
+            .arg(t.kind == Token::Kind::String ? QStringLiteral("a string literal") : t.text));
 }
 
 void Parser::rejectUnsupportedWords() const
 {
     const Token &t = peek();
-    static const char *const constructs[][2] = {
-        {"CONNECT", "CONNECT BY"}, {"START", "START WITH"}, {"PRIOR", "PRIOR"}, {"PIVOT", "PIVOT"},
-        {"UNPIVOT", "UNPIVOT"}, {"MODEL", "MODEL clause"}, {"OVER", "analytic function (OVER)"},
+    static const char *const constructs[][2] = {{"CONNECT", "CONNECT BY"}, {"START", "START WITH"}, {"PRIOR", "PRIOR"},
+        {"PIVOT", "PIVOT"}, {"UNPIVOT", "UNPIVOT"}, {"MODEL", "MODEL clause"}, {"OVER", "analytic function (OVER)"},
         {"RETURNING", "RETURNING clause"}, {"FETCH", "FETCH FIRST"}, {"KEEP", "KEEP (DENSE_RANK)"},
         {"SAMPLE", "SAMPLE clause"}, {"PARTITION", "PARTITION clause"}, {"WITHIN", "WITHIN GROUP"}};
     for (const auto &construct : constructs)
@@ -181,8 +179,8 @@ Statement Parser::parseStatement()
         st.kind = Statement::Kind::Call;
         st.call = parseNameOrCall();
     } else if (first.isWord("LOCK") || first.isWord("GRANT") || first.isWord("REVOKE") || first.isWord("TRUNCATE")
-               || first.isWord("COMMENT") || first.isWord("RENAME") || first.isWord("FLASHBACK")
-               || first.isWord("PURGE") || first.isWord("AUDIT")) {
+        || first.isWord("COMMENT") || first.isWord("RENAME") || first.isWord("FLASHBACK") || first.isWord("PURGE")
+        || first.isWord("AUDIT")) {
         raiseUnsupported(first.text.toUpper());
     } else if (first.isWord("SET")) {
         raiseUnsupported(QStringLiteral("SET %1").arg(peek(1).text.toUpper()));
@@ -233,8 +231,9 @@ Statement Parser::parseBlock()
             raiseOra(6550, QStringLiteral("PLS-00103: Encountered the symbol \"end-of-file\""));
         Statement entry = parseBlockEntry();
         if (!acceptSymbol(";"))
-            raiseOra(6550, QStringLiteral("PLS-00103: Encountered the symbol \"%1\" when expecting \";\"")
-                               .arg(peek().kind == Token::Kind::End ? QStringLiteral("end-of-file") : peek().text));
+            raiseOra(6550,
+                QStringLiteral("PLS-00103: Encountered the symbol \"%1\" when expecting \";\"")
+                    .arg(peek().kind == Token::Kind::End ? QStringLiteral("end-of-file") : peek().text));
         if (entry.kind != Statement::Kind::Nothing)
             block.body.push_back(std::move(entry));
     }
@@ -261,8 +260,8 @@ Statement Parser::parseBlockEntry()
         return parseDelete();
     if (t.isWord("COMMIT") || t.isWord("ROLLBACK") || t.isWord("SAVEPOINT"))
         raiseUnsupported(QStringLiteral("%1 inside a block").arg(t.text.toUpper()));
-    static const char *const plsql[] = {"IF", "LOOP", "FOR", "WHILE", "DECLARE", "BEGIN", "SELECT", "RAISE",
-                                        "RETURN", "EXECUTE", "OPEN", "FETCH", "CLOSE", "EXIT", "GOTO", "CASE"};
+    static const char *const plsql[] = {"IF", "LOOP", "FOR", "WHILE", "DECLARE", "BEGIN", "SELECT", "RAISE", "RETURN",
+        "EXECUTE", "OPEN", "FETCH", "CLOSE", "EXIT", "GOTO", "CASE"};
     for (const char *w : plsql)
         if (t.isWord(w))
             raiseUnsupported(QStringLiteral("PL/SQL %1 statement").arg(t.text.toUpper()));
@@ -439,7 +438,7 @@ SelectCore Parser::parseCore()
             next();
             item.star = true;
         } else if ((peek().kind == Token::Kind::Word || peek().kind == Token::Kind::QuotedIdent)
-                   && peek(1).isSymbol(".") && peek(2).isSymbol("*")) {
+            && peek(1).isSymbol(".") && peek(2).isSymbol("*")) {
             item.star = true;
             item.starQualifier = parseIdent();
             next();
@@ -497,9 +496,9 @@ void Parser::parseFrom(SelectCore &core)
             const QString word = m_tokens[size_t(lastIndex())].text.toUpper();
             acceptWord("OUTER");
             expectWord("JOIN");
-            join = word == QLatin1String("LEFT")    ? TableRef::Join::Left
-                   : word == QLatin1String("RIGHT") ? TableRef::Join::Right
-                                                    : TableRef::Join::Full;
+            join = word == QLatin1String("LEFT") ? TableRef::Join::Left
+                : word == QLatin1String("RIGHT") ? TableRef::Join::Right
+                                                 : TableRef::Join::Full;
         } else if (acceptWord("CROSS")) {
             expectWord("JOIN");
             join = TableRef::Join::Cross;
@@ -872,8 +871,8 @@ ExprPtr Parser::parseNameOrCall()
                     if (peek().isSymbol("=>"))
                         raiseUnsupported(QStringLiteral("named arguments (=>)"));
                     if (peek().isWord("AS") || peek().isWord("FROM") || peek().isWord("USING"))
-                        raiseUnsupported(QStringLiteral("%1 (... %2 ...)")
-                                             .arg(e->parts.back().normalized(), peek().text.toUpper()));
+                        raiseUnsupported(
+                            QStringLiteral("%1 (... %2 ...)").arg(e->parts.back().normalized(), peek().text.toUpper()));
                 } while (acceptSymbol(","));
             }
         }

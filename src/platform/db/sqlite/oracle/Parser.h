@@ -59,7 +59,7 @@ private:
     ExprPtr finish(ExprPtr e, int first);
 
     QString m_sql;
-    std::vector<Token> m_tokens;          // without comments
+    std::vector<Token> m_tokens;           // without comments
     std::vector<QString> m_commentsBefore; // comments written just before each token
     int m_pos = 0;
 };

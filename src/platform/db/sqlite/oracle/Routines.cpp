@@ -4,8 +4,8 @@ namespace db::sqlite::oracle {
 
 bool isKnownSchema(const QString &name)
 {
-    static const char *const schemas[] = {"orvel", "orvel_fis", "orvel_ven", "orvel_pcp",
-                                          "orvel_mat", "orvel_fin", "sys"};
+    static const char *const schemas[]
+        = {"orvel", "orvel_fis", "orvel_ven", "orvel_pcp", "orvel_mat", "orvel_fin", "sys"};
     for (const char *schema : schemas)
         if (name.compare(QLatin1String(schema), Qt::CaseInsensitive) == 0)
             return true;

@@ -98,7 +98,7 @@ std::shared_ptr<const Translation> Translator::translate(const QString &oracleSq
                 translation->columns.push_back(ColumnHint{columns[i].name, columns[i].type});
         }
         if ((statement.kind == Statement::Kind::Select || statement.kind == Statement::Kind::Delete
-             || statement.kind == Statement::Kind::Update || statement.kind == Statement::Kind::Insert)
+                || statement.kind == Statement::Kind::Update || statement.kind == Statement::Kind::Insert)
             && translation->statements.size() == 1 && sameTokens(tokens, translation->statements.front()))
             translation->statements.front() = oracleSql;
     }

@@ -13,8 +13,8 @@ namespace db::sqlite::oracle {
 
 struct ColumnHint
 {
-    QString name;                          // empty: take SQLite's column name
-    FieldType type = FieldType::Unknown;   // Unknown: the driver infers from the values
+    QString name;                        // empty: take SQLite's column name
+    FieldType type = FieldType::Unknown; // Unknown: the driver infers from the values
 };
 
 // What one Oracle statement text becomes: SQLite statements run in order on one connection, each
@@ -27,13 +27,12 @@ struct Translation
 
 // Declared type of a table's column, for typing expressions over it; Unknown when there is no
 // such column. Schema is empty for an unqualified table name.
-using ColumnTypeLookup =
-    std::function<FieldType(const QString &schema, const QString &table, const QString &column)>;
+using ColumnTypeLookup = std::function<FieldType(const QString &schema, const QString &table, const QString &column)>;
 
 // Columns of a table in their order, with their declared types; empty when the table is unknown.
 // Optional: it lets `SELECT *` and `T.*` over tables be named and typed as Oracle does.
-using TableColumnsLookup = std::function<std::vector<std::pair<QString, FieldType>>(const QString &schema,
-                                                                                    const QString &table)>;
+using TableColumnsLookup
+    = std::function<std::vector<std::pair<QString, FieldType>>(const QString &schema, const QString &table)>;
 
 // Translates the Oracle dialect to SQLite's, caching by statement text. One per connection.
 // Throws DatabaseError ("ORA-nnnnn: ...") naming a construct it cannot translate.

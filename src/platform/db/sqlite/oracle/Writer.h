@@ -20,9 +20,9 @@ struct ColumnInfo
 // One entry of a FROM list, as column references see it.
 struct Source
 {
-    QString schema;     // as written, empty when unqualified
-    QString table;      // as written, empty for a derived table
-    Ident alias;        // the alias, or the table's name when there is none
+    QString schema; // as written, empty when unqualified
+    QString table;  // as written, empty for a derived table
+    Ident alias;    // the alias, or the table's name when there is none
     bool hasAlias = false;
     bool derived = false;
     bool dual = false;
@@ -59,7 +59,7 @@ class Writer
 {
 public:
     Writer(const QString &sql, const std::vector<Token> &tokens, const ColumnTypeLookup &columnType,
-           const TableColumnsLookup &tableColumns);
+        const TableColumnsLookup &tableColumns);
 
     QuerySql query(const Query &q, const Scope *outer, bool derived);
     std::vector<QString> statement(const Statement &st, std::vector<ColumnInfo> *columns, bool *columnsComplete);
@@ -73,8 +73,8 @@ private:
     QString tableSql(const TableRef &ref, const Source &source, const Scope *outer);
     void listColumns(Source &source);
     std::vector<QString> dml(const Statement &st);
-    QString routineCall(const std::vector<Ident> &parts, const std::vector<ExprPtr> *args, const Scope &scope,
-                        FieldType *type);
+    QString routineCall(
+        const std::vector<Ident> &parts, const std::vector<ExprPtr> *args, const Scope &scope, FieldType *type);
 
     // Column references.
     struct Resolved

@@ -19,10 +19,9 @@ bool isNumberType(FieldType t)
 }
 
 Writer::Writer(const QString &sql, const std::vector<Token> &tokens, const ColumnTypeLookup &columnType,
-               const TableColumnsLookup &tableColumns)
+    const TableColumnsLookup &tableColumns)
     : m_sql(sql), m_tokens(tokens), m_columnType(columnType), m_tableColumns(tableColumns)
-{
-}
+{ }
 
 QString Writer::identSql(const Ident &ident)
 {
@@ -131,8 +130,8 @@ Writer::Resolved Writer::resolveColumn(const std::vector<Ident> &parts, const Sc
     return Resolved{};
 }
 
-QString Writer::routineCall(const std::vector<Ident> &parts, const std::vector<ExprPtr> *args, const Scope &scope,
-                            FieldType *type)
+QString Writer::routineCall(
+    const std::vector<Ident> &parts, const std::vector<ExprPtr> *args, const Scope &scope, FieldType *type)
 {
     QStringList names;
     for (const Ident &part : parts)
@@ -247,7 +246,8 @@ TypedSql Writer::concatenation(const Expr &e, const Scope &scope)
         parts << asText(expr(**it, scope)).sql;
     // SQLite takes at most 127 arguments: longer chains nest.
     while (parts.size() > 100) {
-        const QString head = QStringLiteral("ora_concat(") + parts.mid(0, 100).join(QStringLiteral(", ")) + QLatin1Char(')');
+        const QString head
+            = QStringLiteral("ora_concat(") + parts.mid(0, 100).join(QStringLiteral(", ")) + QLatin1Char(')');
         parts = QStringList{head} + parts.mid(100);
     }
     TypedSql out;
@@ -274,7 +274,8 @@ TypedSql Writer::expr(const Expr &e, const Scope &scope)
             out.nullLiteral = true;
             return out;
         }
-        out.sql = QLatin1Char('\'') + QString(e.text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        out.sql
+            = QLatin1Char('\'') + QString(e.text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
         out.type = FieldType::Text;
         out.textLiteral = true;
         return out;
@@ -377,12 +378,12 @@ TypedSql Writer::expr(const Expr &e, const Scope &scope)
             items << (isDateType(left.type) ? asDate(item) : item).sql;
         }
         out.sql = left.sql + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("))
-                  + items.join(QStringLiteral(", ")) + QLatin1Char(')');
+            + items.join(QStringLiteral(", ")) + QLatin1Char(')');
         return out;
     }
     case Expr::Kind::InQuery:
         out.sql = expr(*e.args[0], scope).sql + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("))
-                  + query(*e.query, &scope, false).sql + QLatin1Char(')');
+            + query(*e.query, &scope, false).sql + QLatin1Char(')');
         return out;
     case Expr::Kind::Between: {
         const TypedSql value = expr(*e.args[0], scope);
@@ -393,16 +394,18 @@ TypedSql Writer::expr(const Expr &e, const Scope &scope)
             high = asDate(high);
         }
         out.sql = value.sql + (e.negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) + low.sql
-                  + QStringLiteral(" AND ") + high.sql;
+            + QStringLiteral(" AND ") + high.sql;
         return out;
     }
     case Expr::Kind::IsNull:
-        out.sql = expr(*e.args[0], scope).sql + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+        out.sql
+            = expr(*e.args[0], scope).sql + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
         return out;
     case Expr::Kind::Like: {
         // LIKE compares text: a date is first written with the session's format.
-        out.sql = asText(expr(*e.args[0], scope)).sql + (e.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
-                  + asText(expr(*e.args[1], scope)).sql;
+        out.sql = asText(expr(*e.args[0], scope)).sql
+            + (e.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
+            + asText(expr(*e.args[1], scope)).sql;
         if (e.args.size() > 2)
             out.sql += QStringLiteral(" ESCAPE ") + expr(*e.args[2], scope).sql;
         return out;

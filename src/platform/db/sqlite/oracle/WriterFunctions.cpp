@@ -150,7 +150,8 @@ TypedSql Writer::function(const Expr &e, const Scope &scope)
         out.type = firstKnown(args);
     } else if (name == QLatin1String("NVL2")) {
         requireArguments(name, n, 3, 3);
-        out.sql = QStringLiteral("CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END").arg(args[0].sql, args[1].sql, args[2].sql);
+        out.sql
+            = QStringLiteral("CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END").arg(args[0].sql, args[1].sql, args[2].sql);
         out.type = firstKnown(args, 1);
     } else if (name == QLatin1String("COALESCE")) {
         requireArguments(name, n, 2, 255);
@@ -175,7 +176,7 @@ TypedSql Writer::function(const Expr &e, const Scope &scope)
             return args[0];
         out.sql = call("ora_to_date", {args[0].sql, n > 1 ? args[1].sql : QStringLiteral("NULL")});
         out.type = n > 1 && args[1].sql.contains(QLatin1String("HH"), Qt::CaseInsensitive) ? FieldType::DateTime
-                                                                                             : FieldType::Date;
+                                                                                           : FieldType::Date;
     } else if (name == QLatin1String("TO_NUMBER")) {
         requireArguments(name, n, 1, 1);
         out.sql = call("ora_to_number", {args[0].sql});
@@ -184,8 +185,9 @@ TypedSql Writer::function(const Expr &e, const Scope &scope)
         requireArguments(name, n, 1, 2);
         if (isDateType(args[0].type)) {
             // Stored dates begin with their day: cutting the text is the cheapest TRUNC.
-            out.sql = n == 1 || isDayTruncation(args[1]) ? call("substr", {args[0].sql, QStringLiteral("1"), QStringLiteral("10")})
-                                                         : call("ora_trunc_date", sqlOf(args));
+            out.sql = n == 1 || isDayTruncation(args[1])
+                ? call("substr", {args[0].sql, QStringLiteral("1"), QStringLiteral("10")})
+                : call("ora_trunc_date", sqlOf(args));
             out.type = FieldType::Date;
         } else if (isNumberType(args[0].type)) {
             out.sql = call("ora_trunc_num", sqlOf(args));
@@ -207,10 +209,10 @@ TypedSql Writer::function(const Expr &e, const Scope &scope)
         out.type = FieldType::Text;
     } else if (name == QLatin1String("UPPER") || name == QLatin1String("LOWER") || name == QLatin1String("INITCAP")) {
         requireArguments(name, n, 1, 1);
-        out.sql = call(name == QLatin1String("UPPER")   ? "ora_upper"
-                       : name == QLatin1String("LOWER") ? "ora_lower"
-                                                        : "ora_initcap",
-                       textArgs());
+        out.sql = call(name == QLatin1String("UPPER") ? "ora_upper"
+                : name == QLatin1String("LOWER")      ? "ora_lower"
+                                                      : "ora_initcap",
+            textArgs());
         out.type = FieldType::Text;
     } else if (name == QLatin1String("LPAD") || name == QLatin1String("RPAD")) {
         requireArguments(name, n, 2, 3);
@@ -228,17 +230,18 @@ TypedSql Writer::function(const Expr &e, const Scope &scope)
         requireArguments(name, n, 2, 3);
         QStringList list = textArgs();
         const QString with = n > 2 ? call("IFNULL", {list[2], QStringLiteral("''")}) : QStringLiteral("''");
-        out.sql = call("NULLIF", {call("replace", {list[0], call("IFNULL", {list[1], QStringLiteral("''")}), with}),
-                                  QStringLiteral("''")});
+        out.sql = call("NULLIF",
+            {call("replace", {list[0], call("IFNULL", {list[1], QStringLiteral("''")}), with}), QStringLiteral("''")});
         out.type = FieldType::Text;
     } else if (name == QLatin1String("TRIM") || name == QLatin1String("LTRIM") || name == QLatin1String("RTRIM")) {
         requireArguments(name, n, 1, 2);
         // Oracle has no empty text: trimming everything away gives null.
-        out.sql = call("NULLIF", {call(name == QLatin1String("TRIM")    ? "trim"
-                                       : name == QLatin1String("LTRIM") ? "ltrim"
-                                                                        : "rtrim",
-                                       textArgs()),
-                                  QStringLiteral("''")});
+        out.sql = call("NULLIF",
+            {call(name == QLatin1String("TRIM")       ? "trim"
+                     : name == QLatin1String("LTRIM") ? "ltrim"
+                                                      : "rtrim",
+                 textArgs()),
+                QStringLiteral("''")});
         out.type = FieldType::Text;
     } else if (name == QLatin1String("MOD")) {
         requireArguments(name, n, 2, 2);
@@ -276,23 +279,24 @@ TypedSql Writer::function(const Expr &e, const Scope &scope)
     } else if (name == QLatin1String("COUNT") || name == QLatin1String("SUM") || name == QLatin1String("AVG")) {
         requireArguments(name, n, 1, 1);
         out.sql = (name == QLatin1String("COUNT") ? QStringLiteral("count(") : name.toLower() + QLatin1Char('('))
-                  + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + args[0].sql + QLatin1Char(')');
+            + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + args[0].sql + QLatin1Char(')');
         out.type = FieldType::Float;
     } else if (name == QLatin1String("MIN") || name == QLatin1String("MAX")) {
         requireArguments(name, n, 1, 1);
         out.sql = name.toLower() + QLatin1Char('(') + (e.distinct ? QStringLiteral("DISTINCT ") : QString())
-                  + args[0].sql + QLatin1Char(')');
+            + args[0].sql + QLatin1Char(')');
         out.type = args[0].type;
     } else {
         // Anything else goes to SQLite as written; one it does not have is reported by name.
-        static const char *const unsupported[] = {"LISTAGG", "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE",
-                                                  "REGEXP_INSTR", "SYS_CONNECT_BY_PATH", "XMLAGG", "RANK",
-                                                  "DENSE_RANK", "ROW_NUMBER", "LAG", "LEAD", "MONTHS_BETWEEN"};
+        static const char *const unsupported[]
+            = {"LISTAGG", "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "SYS_CONNECT_BY_PATH",
+                "XMLAGG", "RANK", "DENSE_RANK", "ROW_NUMBER", "LAG", "LEAD", "MONTHS_BETWEEN"};
         for (const char *u : unsupported)
             if (name == QLatin1String(u))
                 raiseUnsupported(QStringLiteral("function %1").arg(name));
-        out.sql = Writer::identSql(e.parts.front()) + QLatin1Char('(') + (e.distinct ? QStringLiteral("DISTINCT ") : QString())
-                  + sqlOf(args).join(QStringLiteral(", ")) + QLatin1Char(')');
+        out.sql = Writer::identSql(e.parts.front()) + QLatin1Char('(')
+            + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + sqlOf(args).join(QStringLiteral(", "))
+            + QLatin1Char(')');
     }
     return out;
 }

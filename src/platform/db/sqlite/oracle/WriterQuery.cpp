@@ -11,12 +11,18 @@ namespace {
 QString joinWord(TableRef::Join join)
 {
     switch (join) {
-    case TableRef::Join::Comma: return QStringLiteral(", ");
-    case TableRef::Join::Inner: return QStringLiteral(" JOIN ");
-    case TableRef::Join::Left: return QStringLiteral(" JOIN ");
-    case TableRef::Join::Right: return QStringLiteral(" RIGHT JOIN ");
-    case TableRef::Join::Full: return QStringLiteral(" FULL JOIN ");
-    case TableRef::Join::Cross: return QStringLiteral(" CROSS JOIN ");
+    case TableRef::Join::Comma:
+        return QStringLiteral(", ");
+    case TableRef::Join::Inner:
+        return QStringLiteral(" JOIN ");
+    case TableRef::Join::Left:
+        return QStringLiteral(" JOIN ");
+    case TableRef::Join::Right:
+        return QStringLiteral(" RIGHT JOIN ");
+    case TableRef::Join::Full:
+        return QStringLiteral(" FULL JOIN ");
+    case TableRef::Join::Cross:
+        return QStringLiteral(" CROSS JOIN ");
     }
     return QStringLiteral(", ");
 }
@@ -59,7 +65,7 @@ Source Writer::sourceFor(const TableRef &ref, const Scope *)
     if (ref.name.size() == 2)
         source.schema = ref.name.front().text;
     const bool isDual = ref.name.back().normalized() == QLatin1String("DUAL")
-                        && (source.schema.isEmpty() || source.schema.compare(QLatin1String("SYS"), Qt::CaseInsensitive) == 0);
+        && (source.schema.isEmpty() || source.schema.compare(QLatin1String("SYS"), Qt::CaseInsensitive) == 0);
     if (isDual) {
         source.dual = true;
         source.columns.push_back({QStringLiteral("DUMMY"), FieldType::Text});
@@ -137,7 +143,7 @@ QuerySql Writer::core(const SelectCore &c, const Scope *outer, bool derived)
             for (const Expr *condition : optional.on)
                 on << conjunctSql(*condition, expr(*condition, scope).sql);
             from += QStringLiteral(" LEFT JOIN ") + fromEntry(size_t(optional.table)) + QStringLiteral(" ON ")
-                    + on.join(QStringLiteral(" AND "));
+                + on.join(QStringLiteral(" AND "));
         }
         QStringList conditions;
         for (const Expr *condition : plan.where)
@@ -255,7 +261,7 @@ QuerySql Writer::query(const Query &q, const Scope *outer, bool derived)
                 term += QStringLiteral(" DESC");
             // Oracle puts nulls last going up and first going down.
             term += QStringLiteral(" NULLS ")
-                    + (item.nulls.isEmpty() ? (item.desc ? QStringLiteral("FIRST") : QStringLiteral("LAST")) : item.nulls);
+                + (item.nulls.isEmpty() ? (item.desc ? QStringLiteral("FIRST") : QStringLiteral("LAST")) : item.nulls);
             terms << term;
         }
         out.sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
@@ -323,7 +329,8 @@ std::vector<QString> Writer::dml(const Statement &st)
         for (const auto &row : st.values) {
             if (!columns.empty() && row.size() != columns.size())
                 raiseOra(row.size() < columns.size() ? 947 : 913,
-                         row.size() < columns.size() ? QStringLiteral("not enough values") : QStringLiteral("too many values"));
+                    row.size() < columns.size() ? QStringLiteral("not enough values")
+                                                : QStringLiteral("too many values"));
             QStringList values;
             for (size_t i = 0; i < row.size(); ++i)
                 values << (i < columns.size() ? valueFor(columns[i], *row[i]) : expr(*row[i], scope).sql);
@@ -359,7 +366,7 @@ std::vector<QString> Writer::statement(const Statement &st, std::vector<ColumnIn
         Scope none;
         const Expr &call = *st.call;
         return {QStringLiteral("SELECT ")
-                + routineCall(call.parts, call.kind == Expr::Kind::Function ? &call.args : nullptr, none, nullptr)};
+            + routineCall(call.parts, call.kind == Expr::Kind::Function ? &call.args : nullptr, none, nullptr)};
     }
     case Statement::Kind::Block: {
         std::vector<QString> out;
