@@ -79,7 +79,7 @@ private Q_SLOTS:
         ModalDriver::BoxSnapshot box;
         driver.arm([&](QWidget *modal) {
             modalName = modal->objectName();
-            if (auto *dialog = qobject_cast<QMessageBox *>(modal)) {
+            if (qobject_cast<QMessageBox *>(modal)) {
                 box = ModalDriver::snapshot(modal);
                 ModalDriver::click(modal, "OK");
             } else {
