@@ -1,7 +1,7 @@
 #include "HostSession.h"
 
+#include "erp/database/OwnConnection.h"
 #include "platform/db/Query.h"
-#include "plugin/session/AfterConnectSequence.h"
 
 #include <QDir>
 
@@ -12,12 +12,7 @@ HostSession::HostSession(const QString &databaseFolder, settings::InstallationSe
 {
     m_database->setObjectName(QStringLiteral("HostDatabase"));
     m_database->setDatabaseName(QStringLiteral("ERP_HOST"));
-    m_database->params().lines() << QStringLiteral("SERVER NAME=") + m_folder
-                                 << QStringLiteral("USER NAME=") + m_settings.userName
-                                 << QStringLiteral("PASSWORD=") + m_settings.password;
-    const QString rolePassword = m_settings.rolePassword;
-    m_database->setAfterConnect(
-        [rolePassword](db::Database &database) { plugin::runAfterConnectSequence(database, rolePassword); });
+    erp::configureOwnConnection(*m_database, m_folder, m_settings);
     m_database->open();
 }
 

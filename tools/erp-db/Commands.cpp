@@ -2,12 +2,12 @@
 
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
+#include "erp/database/OwnConnection.h"
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/AfterConnectSequence.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -213,12 +213,7 @@ int sql(const QStringList &args, Streams io)
         const settings::InstallationSettings installation
             = loadSettings(io, settings::InstallationSettings::defaultPath());
         db::Database database;
-        database.setParams(db::ParamList({QStringLiteral("SERVER NAME=") + options.positional.at(0),
-            QStringLiteral("USER NAME=") + installation.userName, QStringLiteral("PASSWORD=") + installation.password,
-            QStringLiteral("DEFAULT COMPANY=") + defaultCompany}));
-        const QString rolePassword = installation.rolePassword;
-        database.setAfterConnect(
-            [rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
+        erp::configureOwnConnection(database, options.positional.at(0), installation, defaultCompany);
 
         db::Query query;
         query.setDatabase(&database);

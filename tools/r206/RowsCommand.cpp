@@ -1,12 +1,12 @@
 #include "RowsCommand.h"
 
 #include "erp/database/DevDatabase.h"
+#include "erp/database/OwnConnection.h"
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/AfterConnectSequence.h"
 #include "reports/r206/R206Queries.h"
 
 #include <QMap>
@@ -93,12 +93,7 @@ int rows(const QStringList &args, Streams io)
 
         db::Database database;
         database.setDatabaseName(QStringLiteral("Data_Base"));
-        database.setParams(db::ParamList({QStringLiteral("SERVER NAME=") + options.database,
-            QStringLiteral("USER NAME=") + installation.userName, QStringLiteral("PASSWORD=") + installation.password,
-            QStringLiteral("DEFAULT COMPANY=") + QString::number(options.company)}));
-        const QString rolePassword = installation.rolePassword;
-        database.setAfterConnect(
-            [rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
+        erp::configureOwnConnection(database, options.database, installation, QString::number(options.company));
 
         db::Query query;
         query.setDatabase(&database);
