@@ -111,10 +111,9 @@ void HostWindow::switchLanguage(int index)
 
 void HostWindow::showStatus()
 {
-    const QObject *dispatcher = qApp->findChild<QObject *>(QStringLiteral("siLangDispatcher_Main"));
-    m_status->setText(dispatcher ? QStringLiteral("Plug-in sincronizado; idioma ativo: %1")
-                                       .arg(dispatcher->property("ActiveLanguage").toInt())
-                                 : QStringLiteral("Plug-in não carregado."));
+    const std::optional<int> language = PluginLibrary::activeLanguage();
+    m_status->setText(language ? QStringLiteral("Plug-in sincronizado; idioma ativo: %1").arg(*language)
+                               : QStringLiteral("Plug-in não carregado."));
 }
 
 void HostWindow::releasePlugin()

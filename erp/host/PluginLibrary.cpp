@@ -17,6 +17,15 @@ QString PluginLibrary::defaultPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(R206_PLUGIN_FILE));
 }
 
+std::optional<int> PluginLibrary::activeLanguage()
+{
+    const QObject *dispatcher
+        = QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("siLangDispatcher_Main"));
+    if (!dispatcher)
+        return std::nullopt;
+    return dispatcher->property("ActiveLanguage").toInt();
+}
+
 namespace {
 template <class Fn> Fn lookUp(void *handle, const char *name)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // The plug-in library as the host holds it: loaded, its three exports looked up by name, unloaded.
 class PluginLibrary
@@ -20,6 +21,10 @@ public:
     void dbSync(void *databaseHandle) const;
     void openReport(bool modal) const;
     void libExit() const;
+
+    // The active language of the loaded plug-in, read from its published dispatcher; none when the
+    // plug-in is not loaded.
+    static std::optional<int> activeLanguage();
 
     // The plug-in beside the running executable.
     static QString defaultPath();

@@ -6,18 +6,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Session.h"
 
-#include <QApplication>
 #include <stdexcept>
-
-namespace {
-int activeLanguage()
-{
-    const QObject *dispatcher = qApp->findChild<QObject *>(QStringLiteral("siLangDispatcher_Main"));
-    if (!dispatcher)
-        throw std::runtime_error("the plug-in's language dispatcher is not there");
-    return dispatcher->property("ActiveLanguage").toInt();
-}
-} // namespace
 
 int runSmoke(const QString &databaseFolder, const QString &language, QTextStream &out, QTextStream &err)
 {
@@ -33,7 +22,10 @@ int runSmoke(const QString &databaseFolder, const QString &language, QTextStream
             throw std::runtime_error("the plug-in's database component is not there");
         for (const QString &name : database->params().names())
             out << "parameter: " << name << '\n';
-        out << "language: " << activeLanguage() << '\n';
+        const std::optional<int> language = PluginLibrary::activeLanguage();
+        if (!language)
+            throw std::runtime_error("the plug-in's language dispatcher is not there");
+        out << "language: " << *language << '\n';
         out << "bde rows left: " << (session.parameterRowsLeft() > 0 ? "yes" : "no") << '\n';
         out.flush();
 
