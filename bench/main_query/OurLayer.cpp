@@ -7,7 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/oracle/Translator.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/AfterConnectSequence.h"
+#include "plugin/session/OwnConnection.h"
 #include "reports/r206/R206Queries.h"
 
 #include <QDir>
@@ -24,12 +24,7 @@ std::unique_ptr<db::Database> connectLikeThePlugin(const QString &folder, qint64
     const settings::InstallationSettings installation = settings::InstallationSettings::load();
     auto database = std::make_unique<db::Database>();
     database->setDatabaseName(QStringLiteral("Data_Base"));
-    database->setParams(db::ParamList({QStringLiteral("SERVER NAME=") + folder,
-        QStringLiteral("USER NAME=") + installation.userName, QStringLiteral("PASSWORD=") + installation.password,
-        QStringLiteral("DEFAULT COMPANY=") + QString::number(company)}));
-    const QString rolePassword = installation.rolePassword;
-    database->setAfterConnect(
-        [rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
+    plugin::configureOwnConnection(*database, folder, installation, QString::number(company));
     database->open();
     return database;
 }

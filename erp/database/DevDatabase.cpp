@@ -1,12 +1,14 @@
 #include "DevDatabase.h"
 
-#include "InMemoryDatabase.h"
 #include "Routines.h"
 #include "Schema.h"
 #include "Seed.h"
-#include "SqliteUtil.h"
+#include "platform/db/sqlite/Connection.h"
+#include "platform/db/sqlite/EngineError.h"
+#include "platform/db/sqlite/Statement.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/ParamList.h"
+#include "platform/db/sqlite/Catalog.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/settings/InstallationSettings.h"
 
@@ -30,39 +32,46 @@ QString schemaFile(const QString &dir, const QString &schema)
 // accepts any user.
 bool keepsUserCredentials(sqlite3 *db)
 {
-    if (!sqlite::hasSchema(db, QStringLiteral("orvel")))
+    if (!db::sqlite::hasSchema(db, QStringLiteral("orvel")))
         return false;
-    if (sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.sqlite_master WHERE name = 'credencial'"))
+    if (db::sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.sqlite_master WHERE name = 'credencial'"))
             .toLongLong()
         == 0)
         return false;
-    return sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.credencial WHERE tipo = 'USUARIO'"))
+    return db::sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.credencial WHERE tipo = 'USUARIO'"))
                .toLongLong()
         > 0;
+}
+
+InMemoryBuilder &inMemoryBuilder()
+{
+    static InMemoryBuilder builder;
+    return builder;
 }
 
 void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const db::ParamList &params)
 {
     const QString server = params.valueOr(QStringLiteral("SERVER NAME")).trimmed();
     if (server.startsWith(memoryPrefix, Qt::CaseInsensitive)) {
-        detail::buildInMemoryDatabase(db, session, server.mid(memoryPrefix.size()));
+        if (!inMemoryBuilder())
+            db::raiseOracleError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
+        inMemoryBuilder()(db, session, server.mid(memoryPrefix.size()));
     } else {
         try {
             session.clockOffsetSeconds = settings::InstallationSettings::load().effectiveClockOffsetSeconds();
         } catch (const settings::SettingsError &error) {
-            throw db::DatabaseError(QStringLiteral("ORA-12154: %1").arg(error.message()));
+            db::raiseOracleError(12154, error.message());
         }
     }
 
-    auto state = std::make_shared<RoutineSession>();
-    state->user = params.valueOr(QStringLiteral("USER NAME")).trimmed().toUpper();
+    const QString user = params.valueOr(QStringLiteral("USER NAME")).trimmed().toUpper();
     if (keepsUserCredentials(db)) {
         const std::optional<bool> accepted
-            = checkCredential(db, QStringLiteral("USUARIO"), state->user, params.valueOr(QStringLiteral("PASSWORD")));
+            = checkCredential(db, QStringLiteral("USUARIO"), user, params.valueOr(QStringLiteral("PASSWORD")));
         if (!accepted.value_or(false))
-            throw db::DatabaseError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+            db::raiseOracleError(1017, QStringLiteral("invalid username/password; logon denied"));
     }
-    registerRoutines(db, &session, std::move(state));
+    startRoutineSession(session, user);
 }
 
 QString resolveAlias(const QString &alias)
@@ -80,27 +89,28 @@ QString resolveAlias(const QString &alias)
 
 } // namespace
 
-namespace detail {
-
 void attachSchemas(sqlite3 *db, const QString &dir)
 {
-    sqlite::Statement attach(db, QStringLiteral("ATTACH DATABASE ?1 AS ?2"));
-    for (const QString &schema : schemaNames()) {
-        attach.bind(1, dir.isEmpty() ? QStringLiteral(":memory:") : schemaFile(dir, schema)).bind(2, schema);
-        attach.run();
-    }
+    for (const QString &schema : schemaNames())
+        db::sqlite::attachSchema(db, schema, dir.isEmpty() ? QString() : schemaFile(dir, schema));
 }
-
-} // namespace detail
 
 void installDevelopmentDatabase()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
-        db::sqlite::SqliteDriver::instance();
+        db::sqlite::registerSqliteDriver();
+        for (const QString &schema : schemaNames())
+            db::sqlite::Catalog::addSchema(schema);
+        registerRoutines();
         db::sqlite::SqliteDriver::setAliasResolver(resolveAlias);
         db::sqlite::SqliteDriver::addConnectionInitializer(initializeConnection);
     });
+}
+
+void setInMemoryBuilder(InMemoryBuilder builder)
+{
+    inMemoryBuilder() = std::move(builder);
 }
 
 bool isDevelopmentDatabase(const QString &dir)
@@ -115,21 +125,20 @@ void refuseExistingDatabase(const QString &dir)
 {
     for (const QString &schema : schemaNames())
         if (QFileInfo::exists(schemaFile(dir, schema)))
-            throw db::DatabaseError(QStringLiteral("ORA-01501: %1 already holds a database (%2.db)")
-                                        .arg(QDir::toNativeSeparators(dir), schema));
+            db::raiseOracleError(1501,
+                QStringLiteral("%1 already holds a database (%2.db)").arg(QDir::toNativeSeparators(dir), schema));
 }
 
 void createDatabase(const QString &dir, Seed seed, const Credentials &credentials)
 {
     refuseExistingDatabase(dir);
     if (!QDir().mkpath(dir))
-        throw db::DatabaseError(
-            QStringLiteral("ORA-01501: cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
+        throw db::DatabaseError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
 
     try {
-        sqlite::Connection connection;
-        detail::attachSchemas(connection, dir);
-        sqlite::exec(connection, QStringLiteral("BEGIN"));
+        db::sqlite::Connection connection;
+        attachSchemas(connection, dir);
+        db::sqlite::exec(connection, QStringLiteral("BEGIN"));
         createSchema(connection);
         loadErrorWordings(connection);
         storeCredential(
@@ -140,11 +149,12 @@ void createDatabase(const QString &dir, Seed seed, const Credentials &credential
             loadDemoSeed(connection, credentials.user);
             generateShipment(connection, 240, 1, QDate::currentDate(), credentials.user);
         }
-        sqlite::exec(connection, QStringLiteral("COMMIT"));
+        db::sqlite::exec(connection, QStringLiteral("COMMIT"));
     } catch (...) {
         for (const QString &schema : schemaNames()) {
             QFile::remove(schemaFile(dir, schema));
-            QFile::remove(schemaFile(dir, schema) + QStringLiteral("-journal"));
+            for (const char *companion : {"-journal", "-wal", "-shm"})
+                QFile::remove(schemaFile(dir, schema) + QLatin1String(companion));
         }
         throw;
     }
@@ -153,12 +163,12 @@ void createDatabase(const QString &dir, Seed seed, const Credentials &credential
 ShipmentRef generateShipment(const QString &dir, int boxes, std::optional<int> company, std::optional<QDate> departure)
 {
     if (!isDevelopmentDatabase(dir))
-        throw db::DatabaseError(
-            QStringLiteral("ORA-12154: %1 is no development database").arg(QDir::toNativeSeparators(dir)));
-    sqlite::Connection connection;
-    detail::attachSchemas(connection, dir);
+        db::raiseOracleError(
+            12154, QStringLiteral("%1 is no development database").arg(QDir::toNativeSeparators(dir)));
+    db::sqlite::Connection connection;
+    attachSchemas(connection, dir);
     const QString user
-        = sqlite::scalar(connection, QStringLiteral("SELECT min(nome) FROM orvel.credencial WHERE tipo = 'USUARIO'"))
+        = db::sqlite::scalar(connection, QStringLiteral("SELECT min(nome) FROM orvel.credencial WHERE tipo = 'USUARIO'"))
               .toString();
     return generateShipment(connection, boxes, company, departure.value_or(QDate::currentDate()),
         user.isEmpty() ? QStringLiteral("ORVEL") : user);

@@ -5,7 +5,14 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
+
+struct sqlite3;
+
+namespace db::sqlite {
+struct OracleSession;
+}
 
 // The embedded development stand-in for the ERP's Oracle database.
 //
@@ -16,8 +23,8 @@
 // from the installation settings (R206_CLOCK_OFFSET overrides the file's clock_offset_seconds).
 //
 // SERVER NAME may be such a folder, an alias that the installation settings map to one ([aliases]),
-// ":memory:" (no schemas), or "mem:NAME" for a fresh in-memory database built on each connection
-// (see TestDatabase.h).
+// ":memory:" (no schemas), or "mem:NAME" for a fresh in-memory database that the in-memory builder
+// makes on each connection.
 namespace erp {
 
 enum class Seed { None, Demo };
@@ -30,9 +37,17 @@ struct Credentials
     int kdfIterations = defaultKdfIterations;
 };
 
-// Registers the connection initializer and the alias resolver with the embedded driver. One
-// explicit call per process; further calls do nothing.
+// Registers the embedded driver, the schemas, the routines, the connection initializer and the
+// alias resolver. One explicit call per process; further calls do nothing.
 void installDevelopmentDatabase();
+
+// Builds the database named NAME (SERVER NAME "mem:NAME") on a new connection whose main database
+// is in memory, before the login is checked. Without one, "mem:" names resolve to nothing.
+using InMemoryBuilder = std::function<void(sqlite3 *, db::sqlite::OracleSession &, const QString &name)>;
+void setInMemoryBuilder(InMemoryBuilder builder);
+
+// Attaches the six schema files of `dir` (or, with an empty `dir`, six empty in-memory schemas).
+void attachSchemas(sqlite3 *db, const QString &dir);
 
 // Creates the six schema files in `dir` (created when missing) with the error wordings, the
 // credentials' digests (never the passwords) and, for Seed::Demo, the demo data including one

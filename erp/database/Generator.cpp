@@ -1,7 +1,9 @@
 #include "Generator.h"
 
 #include "Seed.h"
-#include "SqliteUtil.h"
+#include "platform/db/sqlite/Connection.h"
+#include "platform/db/sqlite/EngineError.h"
+#include "platform/db/sqlite/Statement.h"
 #include "platform/db/DatabaseError.h"
 
 #include <QRandomGenerator>
@@ -33,14 +35,14 @@ QString isoDateTime(const QDate &date, int minutesOfDay)
 
 qint64 nextId(sqlite3 *db, const QString &table, const QString &column, qint64 floor)
 {
-    const qint64 current = sqlite::scalar(db, QStringLiteral("SELECT max(%1) FROM %2").arg(column, table)).toLongLong();
+    const qint64 current = db::sqlite::scalar(db, QStringLiteral("SELECT max(%1) FROM %2").arg(column, table)).toLongLong();
     return std::max(current + 1, floor);
 }
 
 std::vector<qint64> column(sqlite3 *db, const QString &sql)
 {
     std::vector<qint64> values;
-    sqlite::Statement select(db, sql);
+    db::sqlite::Statement select(db, sql);
     while (select.step())
         values.push_back(select.integer(0));
     return values;
@@ -58,20 +60,20 @@ ShipmentRef generateShipment(
     sqlite3 *db, int boxes, std::optional<int> company, const QDate &departure, const QString &userForReferenceData)
 {
     if (boxes < 1)
-        throw db::DatabaseError(QStringLiteral("ORA-20001: the number of boxes must be at least 1"));
-    sqlite::Transaction transaction(db);
+        db::raiseOracleError(20001, QStringLiteral("the number of boxes must be at least 1"));
+    db::sqlite::Transaction transaction(db);
     loadReferenceData(db, userForReferenceData);
 
     ShipmentRef ref;
     if (company) {
-        sqlite::Statement find(db, QStringLiteral("SELECT 1 FROM orvel_fis.empresa WHERE codigo_empresa = ?1"));
+        db::sqlite::Statement find(db, QStringLiteral("SELECT 1 FROM orvel_fis.empresa WHERE codigo_empresa = ?1"));
         find.bind(1, qint64(*company));
         if (!find.step())
-            throw db::DatabaseError(QStringLiteral("ORA-20001: company %1 does not exist").arg(*company));
+            db::raiseOracleError(20001, QStringLiteral("company %1 does not exist").arg(*company));
         ref.company = *company;
     } else {
         ref.company
-            = int(sqlite::scalar(db, QStringLiteral("SELECT min(codigo_empresa) FROM orvel_fis.empresa")).toLongLong());
+            = int(db::sqlite::scalar(db, QStringLiteral("SELECT min(codigo_empresa) FROM orvel_fis.empresa")).toLongLong());
     }
     ref.shipment = nextId(db, QStringLiteral("orvel_ven.romaneio"), QStringLiteral("sequencial_romaneio"), 1);
 
@@ -81,7 +83,7 @@ ShipmentRef generateShipment(
 
     std::vector<Product> products;
     {
-        sqlite::Statement select(db,
+        db::sqlite::Statement select(db,
             QStringLiteral("SELECT pr.sequencial_produto, coalesce(pr.dias_validade, 90) "
                            "FROM orvel_ven.produto pr JOIN orvel_mat.material ma "
                            "ON ma.codigo_material = pr.codigo_material ORDER BY 1"));
@@ -99,10 +101,10 @@ ShipmentRef generateShipment(
     const std::vector<qint64> productionLines
         = column(db, QStringLiteral("SELECT id_linha_producao FROM orvel_pcp.linha_producao ORDER BY 1"));
     if (products.empty() || clients.empty())
-        throw db::DatabaseError(QStringLiteral("ORA-20001: the database has no products or clients to ship"));
+        db::raiseOracleError(20001, QStringLiteral("the database has no products or clients to ship"));
     qint64 companySif = 0;
     {
-        sqlite::Statement select(
+        db::sqlite::Statement select(
             db, QStringLiteral("SELECT coalesce(sif, 0) FROM orvel_fis.empresa WHERE codigo_empresa = ?1"));
         select.bind(1, qint64(ref.company));
         if (select.step())
@@ -111,7 +113,7 @@ ShipmentRef generateShipment(
 
     // The shipment and its receptions: one slaughter-traceable reception for traced lots, one own
     // production reception for the untraced ones.
-    sqlite::Statement shipment(db,
+    db::sqlite::Statement shipment(db,
         QStringLiteral("INSERT INTO orvel_ven.romaneio (sequencial_romaneio, codigo_empresa, "
                        "data, data_saida, sequencial_regiao_venda, carregamento) "
                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
@@ -126,7 +128,7 @@ ShipmentRef generateShipment(
     const qint64 tracedReception
         = nextId(db, QStringLiteral("orvel_ven.recepcao_produto"), QStringLiteral("id_recepcao_produto"), 9001);
     const qint64 ownReception = tracedReception + 1;
-    sqlite::Statement reception(db,
+    db::sqlite::Statement reception(db,
         QStringLiteral("INSERT INTO orvel_ven.recepcao_produto (id_recepcao_produto, "
                        "codigo_empresa, id_entidade, data_recepcao, "
                        "utiliza_rastreabilidade_abate, tipo_certificado, certificado_sanitario, "
@@ -150,20 +152,20 @@ ShipmentRef generateShipment(
         .bindNull(9);
     reception.run();
 
-    sqlite::Statement order(db,
+    db::sqlite::Statement order(db,
         QStringLiteral("INSERT INTO orvel_ven.pedido (sequencial_pedido, codigo_empresa, "
                        "codigo_cliente, sequencial_romaneio, data_pedido) VALUES (?1, ?2, ?3, ?4, ?5)"));
-    sqlite::Statement item(db,
+    db::sqlite::Statement item(db,
         QStringLiteral("INSERT INTO orvel_ven.item_pedido (sequencial_item_pedido, "
                        "sequencial_pedido, sequencial_produto, quantidade) VALUES (?1, ?2, ?3, ?4)"));
-    sqlite::Statement box(db,
+    db::sqlite::Statement box(db,
         QStringLiteral("INSERT INTO orvel_ven.item_pedido_lote (id_item_pedido_lote, "
                        "sequencial_item_pedido, sequencial_produto, peso) VALUES (?1, ?2, ?3, ?4)"));
-    sqlite::Statement tracedItem(db,
+    db::sqlite::Statement tracedItem(db,
         QStringLiteral("INSERT INTO orvel_pcp.recepcao_item_rastreado "
                        "(id_recepcao_item_rastreado, id_recepcao_produto, sif, data_producao, "
                        "tipo, documento) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
-    sqlite::Statement lot(db,
+    db::sqlite::Statement lot(db,
         QStringLiteral("INSERT INTO orvel_pcp.lote_entrada (id_lote_entrada, id_item_pedido_lote, "
                        "id_item_tabela_pcp, id_linha_producao, id_parametro_lote, id_rastreio_origem, "
                        "id_recepcao_origem, data_etiqueta, data_abate, data_impressa, data_producao, "

@@ -1,8 +1,11 @@
 #include "Routines.h"
 
 #include "Secrets.h"
-#include "SqliteUtil.h"
+#include "platform/db/sqlite/Connection.h"
+#include "platform/db/sqlite/EngineError.h"
+#include "platform/db/sqlite/Statement.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/Catalog.h"
 #include "platform/db/sqlite/OracleSession.h"
 
 #include <QDate>
@@ -19,13 +22,17 @@ namespace {
 struct RoutineContext
 {
     db::sqlite::OracleSession *session;
-    std::shared_ptr<RoutineSession> state;
+    RoutineSession *state;
     sqlite3 *db;
 };
 
-RoutineContext &contextOf(sqlite3_context *ctx)
+// The driver hands every routine its connection's session.
+RoutineContext contextOf(sqlite3_context *ctx)
 {
-    return *static_cast<RoutineContext *>(sqlite3_user_data(ctx));
+    auto *session = static_cast<db::sqlite::OracleSession *>(sqlite3_user_data(ctx));
+    if (!session->routineState.has_value())
+        session->routineState.emplace<RoutineSession>();
+    return {session, std::any_cast<RoutineSession>(&session->routineState), sqlite3_context_db_handle(ctx)};
 }
 
 void raise(sqlite3_context *ctx, const QString &message)
@@ -124,7 +131,7 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
             sqlite3_result_int(ctx, 0);
             return;
         }
-        sqlite::Statement select(context.db,
+        db::sqlite::Statement select(context.db,
             QStringLiteral("SELECT 1 FROM orvel.usuario_empresa "
                            "WHERE usuario = ?1 AND codigo_empresa = ?2"));
         select.bind(1, context.state->user).bind(2, *company);
@@ -225,7 +232,7 @@ void mensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     guarded(ctx, [&] {
         const QString raised = textOf(argv[0]);
-        sqlite::Statement select(
+        db::sqlite::Statement select(
             contextOf(ctx).db, QStringLiteral("SELECT mensagem FROM orvel.mensagem_erro WHERE codigo_erro = ?1"));
         for (const QString &code : errorCodesByPreference(raised)) {
             select.bind(1, code);
@@ -269,7 +276,7 @@ void gravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 {
     guarded(ctx, [&] {
         const RoutineContext &context = contextOf(ctx);
-        sqlite::Statement insert(context.db,
+        db::sqlite::Statement insert(context.db,
             QStringLiteral("INSERT INTO orvel_fis.inconsistencia_contabilizacao "
                            "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
@@ -359,51 +366,44 @@ void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
     });
 }
 
-struct Routine
-{
-    const char *name;
-    int arguments;
-    int flags;
-    void (*body)(sqlite3_context *, int, sqlite3_value **);
+using db::FieldType;
+using db::sqlite::RoutineKind;
+
+// Oracle NUMBER comes back as a float field, as it does through the Oracle driver.
+constexpr db::sqlite::Routine routines[] = {
+    {"orvel.permissao_empresa", 1, RoutineKind::SessionBound, FieldType::Float, permissaoEmpresa},
+    {"orvel_pcp.pkg_parametros.formata_cod_rastreabilidade", 3, RoutineKind::Pure, FieldType::Text,
+        formataCodRastreabilidade},
+    {"orvel.pkg_erro.mensagem_erro", 1, RoutineKind::SessionBound, FieldType::Text, mensagemErro},
+    {"orvel.pkg_orvel.get_empresa", 0, RoutineKind::SessionBound, FieldType::Float, getEmpresa},
+    {"orvel.pkg_orvel.set_empresa", 1, RoutineKind::Procedure, FieldType::Unknown, setEmpresa},
+    {"orvel.set_nls_parameters", 0, RoutineKind::Procedure, FieldType::Unknown, setNlsParameters},
+    {"orvel_fis.pkg_inconsistencia_contabil.grava_inconsistencia", 0, RoutineKind::Procedure,
+        FieldType::Unknown, gravaInconsistencia},
+    {"orvel_fis.pkg_inconsistencia_contabil.zera_inconsistencia", 0, RoutineKind::Procedure,
+        FieldType::Unknown, zeraInconsistencia},
+    {"orvel_fis.pkg_inconsistencia_contabil.adiciona_inconsistencia", 6, RoutineKind::Procedure,
+        FieldType::Unknown, adicionaInconsistencia},
+    {"orvel_fis.pkg_inconsistencia_contabil.teste_ctb_online", 0, RoutineKind::Procedure,
+        FieldType::Unknown, testeCtbOnline},
+    {"orvel_fis.pkg_inconsistencia_contabil.teste_ctb_online", 1, RoutineKind::Procedure,
+        FieldType::Unknown, testeCtbOnline},
+    {"sys.set_role", 2, RoutineKind::Procedure, FieldType::Unknown, setRole},
 };
-
-constexpr int sessionBound = SQLITE_UTF8;
-constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-// Procedures with side effects may only be called by statements, never from views or triggers.
-constexpr int procedure = SQLITE_UTF8 | SQLITE_DIRECTONLY;
-
-const Routine routines[] = {
-    {"orvel.permissao_empresa", 1, sessionBound, permissaoEmpresa},
-    {"orvel_pcp.pkg_parametros.formata_cod_rastreabilidade", 3, pure, formataCodRastreabilidade},
-    {"orvel.pkg_erro.mensagem_erro", 1, sessionBound, mensagemErro},
-    {"orvel.pkg_orvel.get_empresa", 0, sessionBound, getEmpresa},
-    {"orvel.pkg_orvel.set_empresa", 1, procedure, setEmpresa},
-    {"orvel.set_nls_parameters", 0, procedure, setNlsParameters},
-    {"orvel_fis.pkg_inconsistencia_contabil.grava_inconsistencia", 0, procedure, gravaInconsistencia},
-    {"orvel_fis.pkg_inconsistencia_contabil.zera_inconsistencia", 0, procedure, zeraInconsistencia},
-    {"orvel_fis.pkg_inconsistencia_contabil.adiciona_inconsistencia", 6, procedure, adicionaInconsistencia},
-    {"orvel_fis.pkg_inconsistencia_contabil.teste_ctb_online", 0, procedure, testeCtbOnline},
-    {"orvel_fis.pkg_inconsistencia_contabil.teste_ctb_online", 1, procedure, testeCtbOnline},
-    {"sys.set_role", 2, procedure, setRole},
-};
-
-void destroyContext(void *context)
-{
-    std::unique_ptr<RoutineContext>(static_cast<RoutineContext *>(context));
-}
 
 } // namespace
 
-void registerRoutines(sqlite3 *db, db::sqlite::OracleSession *session, std::shared_ptr<RoutineSession> state)
+void registerRoutines()
 {
-    for (const Routine &routine : routines) {
-        auto context = std::make_unique<RoutineContext>(RoutineContext{session, state, db});
-        // On failure SQLite itself calls destroyContext, so ownership passes in either case.
-        const int rc = sqlite3_create_function_v2(db, routine.name, routine.arguments, routine.flags, context.release(),
-            routine.body, nullptr, nullptr, destroyContext);
-        if (rc != SQLITE_OK)
-            sqlite::throwError(db, QString::fromLatin1(routine.name));
-    }
+    for (const db::sqlite::Routine &routine : routines)
+        db::sqlite::Catalog::addRoutine(routine);
+}
+
+void startRoutineSession(db::sqlite::OracleSession &session, const QString &user)
+{
+    RoutineSession state;
+    state.user = user;
+    session.routineState = std::move(state);
 }
 
 } // namespace erp

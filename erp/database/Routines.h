@@ -33,8 +33,9 @@ struct RoutineSession
     std::vector<AccountingInconsistency> inconsistencies;
 };
 
-// Registers the development implementations of the ERP's routines on one connection, under their
-// full dotted names in lower case (called quoted, e.g. "orvel.permissao_empresa"(1)):
+// Registers the development implementations of the ERP's routines with the embedded driver's
+// catalog, under their full dotted names in lower case (called quoted, e.g.
+// "orvel.permissao_empresa"(1)); the driver adds them to every connection:
 //
 //   orvel.permissao_empresa(empresa)            1 when orvel.usuario_empresa lets the user see it, else 0
 //   orvel_pcp.pkg_parametros.formata_cod_rastreabilidade(empresa, sif, data)
@@ -63,8 +64,11 @@ struct RoutineSession
 // other than ORA-20000..20999, then those (the generic wrappers of application errors). Wordings
 // may span several lines.
 //
-// Procedures return null. Errors are raised as Oracle does ("ORA-nnnnn: ..."). `session` must live
-// as long as the connection; `state` is shared by the routines and freed with the connection.
-void registerRoutines(sqlite3 *db, db::sqlite::OracleSession *session, std::shared_ptr<RoutineSession> state);
+// Procedures return null. Errors are raised as Oracle does ("ORA-nnnnn: ..."). Called once per
+// process, before the first connection.
+void registerRoutines();
+
+// Gives a new connection's session the routines' state for the logged-in `user` (upper case).
+void startRoutineSession(db::sqlite::OracleSession &session, const QString &user);
 
 } // namespace erp

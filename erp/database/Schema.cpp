@@ -1,6 +1,8 @@
 #include "Schema.h"
 
-#include "SqliteUtil.h"
+#include "platform/db/sqlite/Connection.h"
+#include "platform/db/sqlite/EngineError.h"
+#include "platform/db/sqlite/Statement.h"
 
 namespace erp {
 
@@ -238,7 +240,7 @@ void createSchema(sqlite3 *db)
         const QString schema = QString::fromLatin1(entry.schema);
         QString ddl = QString::fromUtf8(entry.ddl);
         ddl.replace(QStringLiteral("$S."), schema + QLatin1Char('.'));
-        sqlite::exec(db, ddl);
+        db::sqlite::exec(db, ddl);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "Secrets.h"
 
-#include "plugin/session/AfterConnectSequence.h"
-
-#include "SqliteUtil.h"
+#include "platform/db/sqlite/Connection.h"
+#include "platform/db/sqlite/EngineError.h"
+#include "platform/db/sqlite/Statement.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -71,13 +71,14 @@ QString generateSecret(int length)
 
 bool isPlainPassword(const QString &password)
 {
-    return plugin::isPlainRolePassword(password);
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9_]*")));
+    return plain.match(password).hasMatch();
 }
 
 void storeCredential(sqlite3 *db, const QString &kind, const QString &name, const QString &password, int iterations)
 {
     const PasswordDigest digest = digestPassword(password, iterations);
-    sqlite::Statement insert(db,
+    db::sqlite::Statement insert(db,
         QStringLiteral("INSERT OR REPLACE INTO orvel.credencial "
                        "(tipo, nome, algoritmo, iteracoes, sal, hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
     insert.bind(1, kind)
@@ -91,12 +92,12 @@ void storeCredential(sqlite3 *db, const QString &kind, const QString &name, cons
 
 std::optional<bool> checkCredential(sqlite3 *db, const QString &kind, const QString &name, const QString &password)
 {
-    if (!sqlite::hasSchema(db, QStringLiteral("orvel"))
-        || sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.sqlite_master WHERE name = 'credencial'"))
+    if (!db::sqlite::hasSchema(db, QStringLiteral("orvel"))
+        || db::sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel.sqlite_master WHERE name = 'credencial'"))
                 .toInt()
             == 0)
         return std::nullopt;
-    sqlite::Statement select(db,
+    db::sqlite::Statement select(db,
         QStringLiteral("SELECT algoritmo, iteracoes, sal, hash FROM orvel.credencial "
                        "WHERE tipo = ?1 AND nome = ?2"));
     select.bind(1, kind).bind(2, name.toUpper());

@@ -1,6 +1,8 @@
 #include "Seed.h"
 
-#include "SqliteUtil.h"
+#include "platform/db/sqlite/Connection.h"
+#include "platform/db/sqlite/EngineError.h"
+#include "platform/db/sqlite/Statement.h"
 
 namespace erp {
 
@@ -203,15 +205,15 @@ INSERT INTO orvel_pcp.lote_entrada (id_lote_entrada, id_item_pedido_lote, id_ite
 
 void loadErrorWordings(sqlite3 *db)
 {
-    sqlite::exec(db, QString::fromUtf8(errorWordings));
+    db::sqlite::exec(db, QString::fromUtf8(errorWordings));
 }
 
 void loadReferenceData(sqlite3 *db, const QString &user)
 {
-    if (sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel_fis.empresa")).toLongLong() > 0)
+    if (db::sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel_fis.empresa")).toLongLong() > 0)
         return;
-    sqlite::exec(db, QString::fromUtf8(referenceData));
-    sqlite::Statement grant(db,
+    db::sqlite::exec(db, QString::fromUtf8(referenceData));
+    db::sqlite::Statement grant(db,
         QStringLiteral("INSERT OR IGNORE INTO orvel.usuario_empresa (usuario, codigo_empresa) "
                        "VALUES (?1, ?2)"));
     for (const qint64 company : {1, 2}) {
@@ -223,7 +225,7 @@ void loadReferenceData(sqlite3 *db, const QString &user)
 void loadDemoSeed(sqlite3 *db, const QString &user)
 {
     loadReferenceData(db, user);
-    sqlite::exec(db, QString::fromUtf8(movements));
+    db::sqlite::exec(db, QString::fromUtf8(movements));
 }
 
 } // namespace erp

@@ -1,6 +1,6 @@
 #include "HostSession.h"
 
-#include "erp/database/OwnConnection.h"
+#include "plugin/session/OwnConnection.h"
 #include "platform/db/Query.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@ HostSession::HostSession(const QString &databaseFolder, settings::InstallationSe
 {
     m_database->setObjectName(QStringLiteral("HostDatabase"));
     m_database->setDatabaseName(QStringLiteral("ERP_HOST"));
-    erp::configureOwnConnection(*m_database, m_folder, m_settings);
+    plugin::configureOwnConnection(*m_database, m_folder, m_settings);
     m_database->open();
 }
 

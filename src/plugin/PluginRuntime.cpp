@@ -5,6 +5,7 @@
 #include "LongLivedObjects.h"
 #include "OpenForm.h"
 #include "platform/app/Application.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 #include "json/FieldMappings.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ void ensureQApplication()
 
 void initializeModules()
 {
+    db::sqlite::registerSqliteDriver();
     json::initializeFieldMappings();
 }
 

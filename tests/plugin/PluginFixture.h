@@ -3,7 +3,7 @@
 // The plug-in started as the host's load would start it, over a fresh in-memory development
 // database that a stand-in host component holds open.
 
-#include "erp/database/TestDatabase.h"
+#include "support/TestDatabase.h"
 #include "plugin/DataModuleLibrary.h"
 #include "plugin/LongLivedObjects.h"
 #include "plugin/PluginRuntime.h"

@@ -1,5 +1,5 @@
 // The plug-in as the host sees it: a shared library loaded, synchronised, released and unloaded.
-#include "erp/database/TestDatabase.h"
+#include "support/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"

@@ -2,7 +2,7 @@
 
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
-#include "erp/database/OwnConnection.h"
+#include "plugin/session/OwnConnection.h"
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -213,7 +213,7 @@ int sql(const QStringList &args, Streams io)
         const settings::InstallationSettings installation
             = loadSettings(io, settings::InstallationSettings::defaultPath());
         db::Database database;
-        erp::configureOwnConnection(database, options.positional.at(0), installation, defaultCompany);
+        plugin::configureOwnConnection(database, options.positional.at(0), installation, defaultCompany);
 
         db::Query query;
         query.setDatabase(&database);

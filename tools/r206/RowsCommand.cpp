@@ -1,7 +1,7 @@
 #include "RowsCommand.h"
 
 #include "erp/database/DevDatabase.h"
-#include "erp/database/OwnConnection.h"
+#include "plugin/session/OwnConnection.h"
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -93,7 +93,7 @@ int rows(const QStringList &args, Streams io)
 
         db::Database database;
         database.setDatabaseName(QStringLiteral("Data_Base"));
-        erp::configureOwnConnection(database, options.database, installation, QString::number(options.company));
+        plugin::configureOwnConnection(database, options.database, installation, QString::number(options.company));
 
         db::Query query;
         query.setDatabase(&database);

@@ -2,7 +2,6 @@
 
 #include "DatabaseError.h"
 #include "Query.h"
-#include "sqlite/SqliteDriver.h"
 
 #include <algorithm>
 
@@ -36,7 +35,6 @@ void Database::open()
 {
     if (connected())
         return;
-    sqlite::SqliteDriver::instance(); // the embedded engine is always available
     const std::shared_ptr<Driver> driver = findDriver(m_driverName);
     if (!driver)
         throw DatabaseError(QStringLiteral("Driver '%1' not found").arg(m_driverName));

@@ -18,7 +18,7 @@ bool isPlainRolePassword(const QString &password)
 void runAfterConnectSequence(db::Database &database, const QString &rolePassword)
 {
     if (!isPlainRolePassword(rolePassword))
-        throw db::DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role 'ORVEL_USER'"));
+        db::raiseOracleError(1979, QStringLiteral("missing or invalid password for role 'ORVEL_USER'"));
 
     db::Query query;
     query.setDatabase(&database);
@@ -27,10 +27,10 @@ void runAfterConnectSequence(db::Database &database, const QString &rolePassword
         query.execSql();
     } catch (const db::DatabaseError &error) {
         // Whatever reports the failure, the password stays out of the message.
-        QString message = error.message();
-        if (!message.contains(rolePassword))
+        QString text = error.text();
+        if (!text.contains(rolePassword))
             throw;
-        throw db::DatabaseError(message.replace(rolePassword, QStringLiteral("********")));
+        db::raiseWithText(error, text.replace(rolePassword, QStringLiteral("********")));
     }
     query.setSql(QString());
     query.setSql(QStringLiteral("BEGIN ORVEL.SET_NLS_PARAMETERS; END;"));

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "erp/database/InMemoryDatabase.h"
+#include "erp/database/DevDatabase.h"
 #include "erp/database/Routines.h"
 #include "erp/database/Schema.h"
 #include "erp/database/Seed.h"
-#include "erp/database/SqliteUtil.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/Catalog.h"
+#include "platform/db/sqlite/Connection.h"
 #include "platform/db/sqlite/OracleSession.h"
+#include "platform/db/sqlite/Statement.h"
 
 #include <QVariant>
 #include <QVariantList>
@@ -26,20 +28,25 @@ struct RawConnection
 
     explicit RawConnection(const QString &user = QStringLiteral("ORVEL"), const QString &dir = QString())
     {
-        erp::detail::attachSchemas(db, dir);
+        erp::installDevelopmentDatabase();
+        erp::attachSchemas(db, dir);
         if (dir.isEmpty()) {
             erp::createSchema(db);
             erp::loadErrorWordings(db);
         }
-        state->user = user.toUpper();
-        erp::registerRoutines(db, &session, state);
+        erp::startRoutineSession(session, user.toUpper());
+        for (const db::sqlite::Routine &routine : db::sqlite::Catalog::routines())
+            sqlite3_create_function_v2(db, routine.name, routine.argumentCount, SQLITE_UTF8, &session, routine.function,
+                nullptr, nullptr, nullptr);
     }
+
+    erp::RoutineSession &state() { return *std::any_cast<erp::RoutineSession>(&session.routineState); }
 
     Outcome run(const QString &sql, const QVariantList &values = {})
     {
         Outcome outcome;
         try {
-            erp::sqlite::Statement statement(db, sql);
+            db::sqlite::Statement statement(db, sql);
             for (int i = 0; i < values.size(); ++i)
                 statement.bind(i + 1, values.at(i));
             if (statement.step() && sqlite3_column_count(statement.handle()) > 0 && !statement.isNull(0)) {
@@ -62,6 +69,5 @@ struct RawConnection
 
     // Declared first so that it outlives the connection, whose routines point at it.
     db::sqlite::OracleSession session;
-    std::shared_ptr<erp::RoutineSession> state = std::make_shared<erp::RoutineSession>();
-    erp::sqlite::Connection db;
+    db::sqlite::Connection db;
 };

@@ -127,7 +127,7 @@ void TestDevDatabase::schemaHasWhatTheStatementsName()
     const QString schema = table.section(QLatin1Char('.'), 0, 0);
     const QString name = table.section(QLatin1Char('.'), 1);
     QStringList found;
-    erp::sqlite::Statement info(connection.db, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2)"));
+    db::sqlite::Statement info(connection.db, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2)"));
     info.bind(1, name).bind(2, schema);
     while (info.step())
         found << info.text(0);
@@ -341,13 +341,9 @@ void TestDevDatabase::aliasesAndClockOffsetComeFromTheSettings()
         return QDateTime::currentDateTime().secsTo(query.field(0).asDateTime());
     };
     qunsetenv("R206_CLOCK_OFFSET");
-#ifdef R206_TEST_ORACLE_DIALECT
     QVERIFY(qAbs(serverAhead(QStringLiteral("orvel_teste")) - 2 * 86400) < 60);
     qputenv("R206_CLOCK_OFFSET", "-86400");
     QVERIFY(qAbs(serverAhead(m_demo) + 86400) < 60);
-#else
-    Q_UNUSED(serverAhead);
-#endif
 
     db::Database byAlias;
     byAlias.setParams(db::ParamList({QStringLiteral("SERVER NAME=orvel_teste"), QStringLiteral("USER NAME=ORVEL"),

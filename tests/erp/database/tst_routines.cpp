@@ -224,7 +224,7 @@ void TestRoutines::ctbOnlineRoutineRecordsAndRaises()
     const auto described = connection.run(
         QStringLiteral("SELECT \"orvel_fis.pkg_inconsistencia_contabil.teste_ctb_online\"('Evento sem conta')"));
     QVERIFY(described.error.contains(QLatin1String("CTB_ONLINE")));
-    QCOMPARE(connection.state->inconsistencies.size(), size_t(2));
+    QCOMPARE(connection.state().inconsistencies.size(), size_t(2));
 
     QVERIFY(!connection.run(QStringLiteral("SELECT \"orvel_fis.pkg_inconsistencia_contabil.grava_inconsistencia\"()")).failed());
     const QString serverDay = QDate::currentDate().addDays(3).toString(Qt::ISODate);
@@ -269,7 +269,7 @@ void TestRoutines::setRole()
 
     const auto outcome = connection.run(QStringLiteral("SELECT \"sys.set_role\"(?1, ?2)"), {role, password});
     QCOMPARE(outcome.error, error);
-    QCOMPARE(connection.state->roleEnabled, error.isEmpty());
+    QCOMPARE(connection.state().roleEnabled, error.isEmpty());
     if (!password.isEmpty())
         QVERIFY(!outcome.error.contains(password));
     QVERIFY(!outcome.error.contains(stored));

@@ -1,5 +1,5 @@
 #include "erp/database/TabularText.h"
-#include "erp/database/TestDatabase.h"
+#include "support/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 

@@ -1,7 +1,7 @@
 #include "ReportJoins.h"
 
 #include "plugin/session/AfterConnectSequence.h"
-#include "erp/database/TestDatabase.h"
+#include "support/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -66,19 +66,15 @@ void TestTestDatabase::fixturesAreLoadedAndPermissionsGranted()
     QVERIFY(database.connected());
     QCOMPARE(scalar(database, QStringLiteral("SELECT count(*) FROM orvel_fis.empresa")).toInt(), 2);
     QCOMPARE(scalar(database, reportPartCount('A'), {{QStringLiteral("empresa"), 7}, {QStringLiteral("romaneio"), 40}}).toInt(), 2);
-#ifdef R206_TEST_ORACLE_DIALECT
     QCOMPARE(scalar(database, QStringLiteral("SELECT ORVEL.PERMISSAO_EMPRESA(7) FROM DUAL")).toInt(), 1);
     QCOMPARE(scalar(database, QStringLiteral("SELECT ORVEL.PERMISSAO_EMPRESA(2) FROM DUAL")).toInt(), 0);
-#endif
     QVERIFY(scalar(database, QStringLiteral("SELECT count(*) FROM orvel.mensagem_erro")).toInt() > 0);
 
     erp::TestDatabaseOptions ungranted = fixtureOptions();
     ungranted.grantAllCompanies = false;
     db::Database other;
     erp::openTestDatabase(other, ungranted);
-#ifdef R206_TEST_ORACLE_DIALECT
     QCOMPARE(scalar(other, QStringLiteral("SELECT ORVEL.PERMISSAO_EMPRESA(7) FROM DUAL")).toInt(), 0);
-#endif
     QCOMPARE(scalar(other, QStringLiteral("SELECT count(*) FROM orvel.usuario_empresa")).toInt(), 0);
 }
 
@@ -165,9 +161,6 @@ void TestTestDatabase::afterConnectSequenceSetsRoleFormatAndCompany_data()
 
 void TestTestDatabase::afterConnectSequenceSetsRoleFormatAndCompany()
 {
-#ifndef R206_TEST_ORACLE_DIALECT
-    QSKIP("needs the Oracle dialect of the embedded driver");
-#endif
     QFETCH(QString, defaultCompany);
     QFETCH(int, expected);
     erp::TestDatabaseOptions options = fixtureOptions();
@@ -190,10 +183,6 @@ void TestTestDatabase::aWrongRolePasswordStopsTheConnection_data()
 void TestTestDatabase::aWrongRolePasswordStopsTheConnection()
 {
     QFETCH(QString, rolePassword);
-#ifndef R206_TEST_ORACLE_DIALECT
-    if (!rolePassword.contains(QLatin1Char(' ')))
-        QSKIP("needs the Oracle dialect of the embedded driver");
-#endif
     erp::TestDatabaseOptions options = fixtureOptions();
     options.afterConnect = false;
     db::Database database;

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/db/sqlite/SqliteDriver.h"
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 inline std::unique_ptr<db::Database> openMemoryDatabase(const QString &name,
                                                         db::Session &session = db::Session::defaultSession())
 {
+    db::sqlite::registerSqliteDriver();
     auto database = std::make_unique<db::Database>(nullptr, session);
     database->setDatabaseName(name);
     database->params().lines() << QStringLiteral("SERVER NAME=:memory:");

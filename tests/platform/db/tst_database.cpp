@@ -24,6 +24,7 @@ class TestDatabase : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { db::sqlite::registerSqliteDriver(); }
     void ownConnectionRunsAfterConnectOnce()
     {
         Database database;

@@ -1,6 +1,6 @@
 // The report's two queries, as the window sends them, on the development schema (shipments.sql).
 #include "erp/database/TabularText.h"
-#include "erp/database/TestDatabase.h"
+#include "support/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"

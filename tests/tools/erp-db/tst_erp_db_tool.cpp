@@ -192,9 +192,6 @@ void TestErpDbTool::generatePrintsTheShipment()
 
 void TestErpDbTool::sqlPrintsTabularText()
 {
-#ifndef R206_TEST_ORACLE_DIALECT
-    QSKIP("needs the Oracle dialect of the embedded driver");
-#endif
     const Run run = erpDb({QStringLiteral("sql"), m_database,
                            QStringLiteral("select r.sequencial_romaneio, r.data, r.data_saida, r.carregamento, re.nome regiao, "
                                           "(select sum(il.peso) from orvel_ven.pedido p, orvel_ven.item_pedido ip, "
@@ -222,9 +219,6 @@ void TestErpDbTool::sqlBindsParameters_data()
 
 void TestErpDbTool::sqlBindsParameters()
 {
-#ifndef R206_TEST_ORACLE_DIALECT
-    QSKIP("needs the Oracle dialect of the embedded driver");
-#endif
     QFETCH(QString, value);
     QFETCH(QString, expected);
     const Run run = erpDb({QStringLiteral("sql"), m_database,
@@ -237,9 +231,6 @@ void TestErpDbTool::sqlBindsParameters()
 
 void TestErpDbTool::sqlReportsDatabaseErrors()
 {
-#ifndef R206_TEST_ORACLE_DIALECT
-    QSKIP("needs the Oracle dialect of the embedded driver");
-#endif
     const Run missing = erpDb({QStringLiteral("sql"), m_database, QStringLiteral("select * from orvel_ven.nao_existe")});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY(missing.out.isEmpty());

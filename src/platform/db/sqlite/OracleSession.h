@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <any>
 
 namespace db::sqlite {
 
-// Per-connection state shared by the Oracle dialect's functions and the ERP's routines.
+// Per-connection state shared by the Oracle dialect's functions and the database's routines.
 // It lives exactly as long as the connection's sqlite3 handle.
 struct OracleSession
 {
@@ -12,6 +13,8 @@ struct OracleSession
     QString nlsDateFormat = QStringLiteral("DD-MON-RR");
     // Added to the local clock by SYSDATE, so a server clock apart from the local one can be shown.
     qint64 clockOffsetSeconds = 0;
+    // What the database's own routines keep for the session; theirs to set and read.
+    std::any routineState;
 };
 
 } // namespace db::sqlite

@@ -1,15 +1,16 @@
 #include "SqliteDriver.h"
 
 #include "../DatabaseError.h"
+#include "Catalog.h"
+#include "Connection.h"
+#include "EngineError.h"
 #include "SqliteConnection.h"
+#include "oracle/Functions.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <mutex>
 #include <sqlite3.h>
-
-#ifdef R206_HAS_ORACLE_DIALECT
-#include "oracle/Functions.h"
-#endif
 
 namespace db::sqlite {
 
@@ -26,52 +27,54 @@ SqliteDriver::AliasResolver &aliasResolver()
     return resolver;
 }
 
-void run(sqlite3 *db, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : "unknown error");
-        sqlite3_free(error);
-        throw DatabaseError(oracleMessage(message));
-    }
-}
-
 // Every `<schema>.db` of the folder, attached under its schema's name.
-void attachSchemas(sqlite3 *db, const QString &folder)
+void attachFolder(sqlite3 *db, const QString &folder)
 {
     const QFileInfoList files
         = QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo &file : files) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS ?2", -1, &stmt, nullptr);
-        const QByteArray path = file.absoluteFilePath().toUtf8();
-        const QByteArray schema = file.completeBaseName().toLower().toUtf8();
-        sqlite3_bind_text(stmt, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, schema.constData(), int(schema.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            throw DatabaseError(oracleMessage(QString::fromUtf8(sqlite3_errmsg(db))));
-        // Deleted rows are overwritten, not left in free pages: the host passes its login through
-        // rows that the plug-in deletes.
-        const QByteArray prefix = "PRAGMA \"" + schema + "\".";
-        run(db, (prefix + "secure_delete = ON").constData());
-        // A write-ahead log without a sync per commit: the session rows are written and deleted on
-        // every synchronisation, and a sync there costs more than the rest of the plug-in's start-up.
-        run(db, (prefix + "journal_mode = WAL").constData());
-        run(db, (prefix + "synchronous = NORMAL").constData());
+    for (const QFileInfo &file : files)
+        attachSchema(db, file.completeBaseName().toLower(), file.absoluteFilePath());
+}
+
+int functionFlags(RoutineKind kind)
+{
+    switch (kind) {
+    case RoutineKind::Pure:
+        return SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    case RoutineKind::SessionBound:
+        return SQLITE_UTF8;
+    case RoutineKind::Procedure:
+        // Never from views or triggers: procedures have side effects.
+        return SQLITE_UTF8 | SQLITE_DIRECTONLY;
     }
+    return SQLITE_UTF8;
+}
+
+void registerCatalogRoutines(sqlite3 *db, OracleSession *session)
+{
+    for (const Routine &routine : Catalog::routines()) {
+        if (sqlite3_create_function_v2(db, routine.name, routine.argumentCount, functionFlags(routine.kind), session,
+                routine.function, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            raiseEngineError(db, QString::fromLatin1(routine.name));
+    }
+}
+
+QString resolveServer(const QString &server)
+{
+    if (aliasResolver() && server != QLatin1String(":memory:") && !QFileInfo(server).isDir()) {
+        const QString resolved = aliasResolver()(server);
+        if (!resolved.isEmpty())
+            return resolved;
+    }
+    return server;
 }
 } // namespace
 
-std::shared_ptr<SqliteDriver> SqliteDriver::instance()
+void registerSqliteDriver()
 {
-    static const std::shared_ptr<SqliteDriver> driver = [] {
-        auto created = std::make_shared<SqliteDriver>();
-        registerDriver(created);
-        return created;
-    }();
-    return driver;
+    static std::once_flag registered;
+    std::call_once(registered, [] { registerDriver(std::make_shared<SqliteDriver>()); });
 }
 
 void SqliteDriver::addConnectionInitializer(ConnectionInitializer init)
@@ -86,35 +89,20 @@ void SqliteDriver::setAliasResolver(AliasResolver resolver)
 
 std::unique_ptr<DriverConnection> SqliteDriver::connect(const ParamList &params)
 {
-    QString server = params.valueOr(QStringLiteral("SERVER NAME")).trimmed();
-    if (aliasResolver() && server != QLatin1String(":memory:") && !QFileInfo(server).isDir()) {
-        const QString resolved = aliasResolver()(server);
-        if (!resolved.isEmpty())
-            server = resolved;
-    }
+    const QString server = resolveServer(params.valueOr(QStringLiteral("SERVER NAME")).trimmed());
     const bool inMemory = server == QLatin1String(":memory:");
     if (!inMemory && !QFileInfo(server).isDir())
-        throw DatabaseError(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+        raiseOracleError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
 
-    sqlite3 *raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(":memory:", &raw, flags, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "out of memory");
-        sqlite3_close(raw);
-        throw DatabaseError(oracleMessage(message));
-    }
-    auto session = std::make_unique<OracleSession>();
-    auto connection = std::make_unique<SqliteConnection>(raw, std::move(session));
-    sqlite3_busy_timeout(raw, 5000);
-    sqlite3_extended_result_codes(raw, 1);
-    run(raw, "PRAGMA case_sensitive_like = ON");
+    auto connection = std::make_unique<SqliteConnection>();
+    sqlite3 *db = connection->handle();
+    exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
     if (!inMemory)
-        attachSchemas(raw, server);
-#ifdef R206_HAS_ORACLE_DIALECT
-    oracle::registerFunctions(raw, &connection->session());
-#endif
+        attachFolder(db, server);
+    oracle::registerFunctions(db, &connection->session());
+    registerCatalogRoutines(db, &connection->session());
     for (const ConnectionInitializer &init : initializers())
-        init(raw, connection->session(), params);
+        init(db, connection->session(), params);
     return connection;
 }
 

@@ -9,14 +9,14 @@ struct sqlite3;
 
 namespace db::sqlite {
 
-// The embedded engine. A connection's SERVER NAME is a development database folder (one SQLite
-// file per schema, `<schema>.db`, attached under its schema's name), ":memory:" for an empty
-// in-memory database, or an alias that the alias resolver turns into one of those.
+// The embedded engine. A connection's SERVER NAME is a folder (each `<schema>.db` in it attached
+// under its schema's name), ":memory:" for an empty in-memory database, or an alias that the alias
+// resolver turns into one of those.
 class DB_EXPORT SqliteDriver : public Driver
 {
 public:
-    // Runs on every new connection after the schemas are attached; may throw DatabaseError to
-    // refuse the login (the connection is then closed).
+    // Runs on every new connection after the schemas are attached and the catalog's routines are
+    // registered; may throw DatabaseError to refuse the login (the connection is then closed).
     using ConnectionInitializer = std::function<void(sqlite3 *, OracleSession &, const ParamList &)>;
     using AliasResolver = std::function<QString(const QString &alias)>;
 
@@ -25,8 +25,10 @@ public:
 
     static void addConnectionInitializer(ConnectionInitializer init);
     static void setAliasResolver(AliasResolver resolver);
-    // The process's one instance, registered under "ORACLE" on first use.
-    static std::shared_ptr<SqliteDriver> instance();
 };
+
+// Registers the embedded engine as the "ORACLE" driver unless a driver took that name first. Called
+// once at start-up by each program and by the plug-in; further calls do nothing.
+DB_EXPORT void registerSqliteDriver();
 
 } // namespace db::sqlite

@@ -1,5 +1,7 @@
 #include "OracleFixture.h"
 
+#include "platform/db/sqlite/Catalog.h"
+
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/oracle/Functions.h"
 
@@ -59,10 +61,21 @@ void recordCall(sqlite3_context *ctx, int argc, sqlite3_value **argv, const char
 
 int currentCompany = 1;
 
+// The dialect learns the schemas and the routines' result types from the driver's catalog, as it
+// does from the development database.
 void registerRoutines(sqlite3 *db, OracleFixture *fixture)
 {
+    for (const char *schema : {"orvel", "orvel_fis", "orvel_ven", "orvel_pcp", "orvel_mat", "orvel_fin"})
+        db::sqlite::Catalog::addSchema(QLatin1String(schema));
     auto add = [&](const char *name, int argc, void (*fn)(sqlite3_context *, int, sqlite3_value **)) {
         sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8, fixture, fn, nullptr, nullptr, nullptr);
+        const QLatin1String dotted(name);
+        const db::FieldType type = dotted.endsWith(QLatin1String("get_empresa")) || dotted.endsWith(QLatin1String("permissao_empresa"))
+            ? db::FieldType::Float
+            : dotted.endsWith(QLatin1String("rastreabilidade")) || dotted.endsWith(QLatin1String("mensagem_erro"))
+            ? db::FieldType::Text
+            : db::FieldType::Unknown;
+        db::sqlite::Catalog::addRoutine({name, argc, db::sqlite::RoutineKind::SessionBound, type, fn});
     };
     add("orvel.pkg_orvel.get_empresa", 0, [](sqlite3_context *ctx, int, sqlite3_value **) {
         sqlite3_result_int(ctx, currentCompany);

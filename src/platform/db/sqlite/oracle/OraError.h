@@ -9,7 +9,7 @@ namespace db::sqlite::oracle {
 // Raises a database error worded as Oracle words it: "ORA-nnnnn: text".
 [[noreturn]] inline void raiseOra(int code, const QString &text)
 {
-    throw DatabaseError(QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(text));
+    raiseOracleError(code, text);
 }
 
 // A construct that this dialect layer does not translate; the text names it.

@@ -6,11 +6,12 @@
 
 namespace db::sqlite::oracle {
 
-// The ERP's schemas, attached under their own names; a dotted name starting with one of them and
-// not naming a table of the query is a routine of the ERP.
+// A schema of the database (registered with the driver's catalog) or Oracle's own SYS; a dotted
+// name starting with one of them and not naming a table of the query is a routine call.
 bool isKnownSchema(const QString &name);
 
-// Result type of an ERP routine, by its full dotted name in lower case; Unknown when not listed.
+// Result type of a registered routine, by its full dotted name in lower case; Unknown when not
+// registered.
 FieldType routineResultType(const QString &dottedName);
 
 } // namespace db::sqlite::oracle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DevDatabase.h"
+#include "erp/database/DevDatabase.h"
 
 #include <QString>
 #include <QStringList>

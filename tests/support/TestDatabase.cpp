@@ -1,13 +1,14 @@
 #include "TestDatabase.h"
 
-#include "InMemoryDatabase.h"
-#include "Schema.h"
-#include "Seed.h"
-#include "SqliteUtil.h"
+#include "erp/database/Schema.h"
+#include "erp/database/Seed.h"
+#include "platform/db/sqlite/Connection.h"
+#include "platform/db/sqlite/EngineError.h"
+#include "platform/db/sqlite/Statement.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/OracleSession.h"
-#include "plugin/session/AfterConnectSequence.h"
+#include "plugin/session/OwnConnection.h"
 
 #include <QFile>
 #include <QHash>
@@ -40,10 +41,8 @@ Registry &registry()
     return instance;
 }
 
-} // namespace
-
-namespace detail {
-
+// Builds the registered test database on a new connection; an unregistered name gives the empty
+// schema without users.
 void buildInMemoryDatabase(sqlite3 *db, db::sqlite::OracleSession &session, const QString &name)
 {
     std::optional<Registration> registration;
@@ -68,14 +67,14 @@ void buildInMemoryDatabase(sqlite3 *db, db::sqlite::OracleSession &session, cons
         loadDemoSeed(db, login.user);
     for (qsizetype i = 0; i < options.fixtures.size(); ++i) {
         try {
-            sqlite::exec(db, options.fixtures.at(i));
+            db::sqlite::exec(db, options.fixtures.at(i));
         } catch (const db::DatabaseError &error) {
-            throw db::DatabaseError(QStringLiteral("%1 (fixture %2)").arg(error.message()).arg(i + 1));
+            db::raiseWithText(error, QStringLiteral("%1 (fixture %2)").arg(error.text()).arg(i + 1));
         }
     }
     if (options.generatedBoxes > 0) {
         const bool hasCompanyOne
-            = sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel_fis.empresa WHERE codigo_empresa = 1"))
+            = db::sqlite::scalar(db, QStringLiteral("SELECT count(*) FROM orvel_fis.empresa WHERE codigo_empresa = 1"))
                   .toLongLong()
             > 0;
         const ShipmentRef ref = generateShipment(db, options.generatedBoxes,
@@ -85,7 +84,7 @@ void buildInMemoryDatabase(sqlite3 *db, db::sqlite::OracleSession &session, cons
         r.entries[name].login.generated = ref;
     }
     if (options.grantAllCompanies) {
-        sqlite::Statement grant(db,
+        db::sqlite::Statement grant(db,
             QStringLiteral("INSERT OR IGNORE INTO orvel.usuario_empresa (usuario, codigo_empresa) "
                            "SELECT ?1, codigo_empresa FROM orvel_fis.empresa"));
         grant.bind(1, login.user.toUpper());
@@ -93,12 +92,16 @@ void buildInMemoryDatabase(sqlite3 *db, db::sqlite::OracleSession &session, cons
     }
 }
 
-} // namespace detail
+} // namespace
 
 TestDatabaseLogin registerTestDatabase(const TestDatabaseOptions &options)
 {
     static std::atomic<int> counter{0};
-    installDevelopmentDatabase();
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        installDevelopmentDatabase();
+        setInMemoryBuilder(buildInMemoryDatabase);
+    });
     const QString name = QStringLiteral("test-%1").arg(++counter);
     TestDatabaseLogin login;
     login.serverName = QStringLiteral("mem:") + name;
@@ -114,16 +117,10 @@ TestDatabaseLogin registerTestDatabase(const TestDatabaseOptions &options)
 TestDatabaseLogin openTestDatabase(db::Database &database, const TestDatabaseOptions &options)
 {
     TestDatabaseLogin login = registerTestDatabase(options);
-    QStringList params = {QStringLiteral("SERVER NAME=") + login.serverName, QStringLiteral("USER NAME=") + login.user,
-        QStringLiteral("PASSWORD=") + login.password};
-    if (!options.defaultCompany.isEmpty())
-        params << QStringLiteral("DEFAULT COMPANY=") + options.defaultCompany;
-    database.setParams(db::ParamList(params));
-    if (options.afterConnect) {
-        const QString rolePassword = login.rolePassword;
-        database.setAfterConnect(
-            [rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
-    }
+    plugin::configureOwnConnection(database,
+        plugin::OwnLogin{login.serverName, login.user, login.password, login.rolePassword, options.defaultCompany});
+    if (!options.afterConnect)
+        database.setAfterConnect({});
     database.open();
     {
         Registry &r = registry();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "../Driver.h"
+#include "oracle/Translator.h"
+
+#include <vector>
+
+namespace db::sqlite {
+
+class Statement;
+
+// Reads a stepped statement's rows into a ResultSet, typing each column as Oracle would: by the
+// translation's hint, else by the column's declaration, else by the first values read (whole
+// numbers widen to real when a later row needs it).
+class ResultReader
+{
+public:
+    // `hints` may be null: the statement is not the one giving the translation's answer.
+    ResultReader(const Statement &statement, const std::vector<oracle::ColumnHint> *hints);
+
+    void readRow();
+    // The rows read, with every column typed (Text when no value told).
+    ResultSet finish();
+
+private:
+    QVariant readValue(int column);
+
+    const Statement &m_statement;
+    ResultSet m_result;
+    std::vector<FieldType> m_types;
+    std::vector<bool> m_inferred;
+};
+
+} // namespace db::sqlite
