@@ -1,6 +1,5 @@
 #include "HostSession.h"
 
-#include "plugin/session/OwnConnection.h"
 #include "platform/db/Query.h"
 
 #include <QDir>
@@ -12,7 +11,9 @@ HostSession::HostSession(const QString &databaseFolder, settings::InstallationSe
 {
     m_database->setObjectName(QStringLiteral("HostDatabase"));
     m_database->setDatabaseName(QStringLiteral("ERP_HOST"));
-    plugin::configureOwnConnection(*m_database, m_folder, m_settings);
+    // The host's own session: its login alone; the plug-in's connection sequence is the plug-in's.
+    m_database->setParams(db::ParamList({QStringLiteral("SERVER NAME=") + m_folder,
+        QStringLiteral("USER NAME=") + m_settings.userName, QStringLiteral("PASSWORD=") + m_settings.password}));
     m_database->open();
 }
 

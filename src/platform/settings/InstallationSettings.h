@@ -22,14 +22,14 @@ private:
 // and the secrets that go with it. Lives in a plain INI file readable by its owner only:
 //
 //   [database]
-//   server_alias=ORVEL_DEV
-//   user=ORVEL
+//   server_alias=ERP_DEV
+//   user=ERP_USER
 //   password=...
 //   role_password=...
 //   clock_offset_seconds=0
 //
 //   [aliases]
-//   ORVEL_DEV=/home/me/r206-db
+//   ERP_DEV=/home/me/r206-db
 //
 // Lines starting with '#' or ';' are comments; a value runs from the first '=' to the end of the line
 // (blanks around it trimmed). Alias names match without regard to case. Unknown keys are kept when

@@ -9,7 +9,7 @@ namespace db::sqlite {
 // It lives exactly as long as the connection's sqlite3 handle.
 struct OracleSession
 {
-    // NLS_DATE_FORMAT, in Oracle's notation; ORVEL.SET_NLS_PARAMETERS changes it.
+    // NLS_DATE_FORMAT, in Oracle's notation; the database's routines may change it.
     QString nlsDateFormat = QStringLiteral("DD-MON-RR");
     // Added to the local clock by SYSDATE, so a server clock apart from the local one can be shown.
     qint64 clockOffsetSeconds = 0;
