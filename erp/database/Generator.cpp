@@ -8,6 +8,7 @@
 
 #include <QRandomGenerator>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace erp {
@@ -54,6 +55,267 @@ double roundTo(double value, int decimals)
     return std::round(value * scale) / scale;
 }
 
+// What a shipment is made of: the rows it picks from.
+struct ReferenceRows
+{
+    std::vector<Product> products;
+    std::vector<qint64> clients;
+    std::vector<qint64> regions;
+    std::vector<qint64> suppliers;
+    std::vector<qint64> tableItems;
+    std::vector<qint64> productionLines;
+    qint64 companySif = 0;
+};
+
+int resolveCompany(sqlite3 *db, std::optional<int> company)
+{
+    if (!company)
+        return int(
+            db::sqlite::scalar(db, QStringLiteral("SELECT min(codigo_empresa) FROM orvel_fis.empresa")).toLongLong());
+    db::sqlite::Statement find(db, QStringLiteral("SELECT 1 FROM orvel_fis.empresa WHERE codigo_empresa = ?1"));
+    find.bind(1, qint64(*company));
+    if (!find.step())
+        db::raiseOracleError(20001, QStringLiteral("company %1 does not exist").arg(*company));
+    return *company;
+}
+
+ReferenceRows readReferenceRows(sqlite3 *db, int company)
+{
+    ReferenceRows rows;
+    db::sqlite::Statement products(db,
+        QStringLiteral("SELECT pr.sequencial_produto, coalesce(pr.dias_validade, 90) "
+                       "FROM orvel_ven.produto pr JOIN orvel_mat.material ma "
+                       "ON ma.codigo_material = pr.codigo_material ORDER BY 1"));
+    while (products.step())
+        rows.products.push_back({products.integer(0), int(products.integer(1))});
+    rows.clients = column(db, QStringLiteral("SELECT codigo_cliente FROM orvel_fin.cliente ORDER BY 1"));
+    rows.regions = column(db, QStringLiteral("SELECT sequencial_regiao_venda FROM orvel_fin.regiao_venda ORDER BY 1"));
+    rows.suppliers = column(db, QStringLiteral("SELECT id_entidade FROM orvel_mat.fornecedor ORDER BY 1"));
+    rows.tableItems = column(db, QStringLiteral("SELECT id_item_tabela_pcp FROM orvel_pcp.item_tabela_pcp ORDER BY 1"));
+    rows.productionLines
+        = column(db, QStringLiteral("SELECT id_linha_producao FROM orvel_pcp.linha_producao ORDER BY 1"));
+    if (rows.products.empty() || rows.clients.empty())
+        db::raiseOracleError(20001, QStringLiteral("the database has no products or clients to ship"));
+    db::sqlite::Statement sif(
+        db, QStringLiteral("SELECT coalesce(sif, 0) FROM orvel_fis.empresa WHERE codigo_empresa = ?1"));
+    sif.bind(1, qint64(company));
+    if (sif.step())
+        rows.companySif = sif.integer(0);
+    return rows;
+}
+
+// Writes one shipment's rows; seeded by the shipment number, so the same database state always
+// gives the same shipment. The order of the random draws is part of that promise.
+class ShipmentWriter
+{
+public:
+    ShipmentWriter(sqlite3 *db, const ShipmentRef &ref, const QDate &departure, ReferenceRows rows)
+        : m_db(db), m_ref(ref), m_departure(departure), m_rows(std::move(rows)),
+          m_random(quint32(ref.shipment * 2654435761u))
+    {
+    }
+
+    void writeHeader();
+    void writeReceptions();
+    void writeOrders(int boxes);
+
+private:
+    template <typename Values> auto pick(const Values &values)
+    {
+        return values[m_random.bounded(int(values.size()))];
+    }
+    QVariant pickOrNull(const std::vector<qint64> &values)
+    {
+        return values.empty() ? QVariant() : QVariant(pick(values));
+    }
+    void writeOrder(int boxes);
+    void writeItem(const Product &product, int boxes);
+    void writeLot(const Product &product, int boxes);
+    QVariant writeTracedItem(const QDate &slaughter);
+
+    sqlite3 *m_db;
+    ShipmentRef m_ref;
+    QDate m_departure;
+    ReferenceRows m_rows;
+    QRandomGenerator m_random;
+    qint64 m_tracedReception = 0;
+    qint64 m_ownReception = 0;
+    qint64 m_orderId = 0;
+    qint64 m_itemId = 0;
+    qint64 m_boxId = 0;
+    qint64 m_lotId = 0;
+    qint64 m_tracedId = 0;
+    std::unique_ptr<db::sqlite::Statement> m_order, m_item, m_box, m_tracedItem, m_lot;
+};
+
+void ShipmentWriter::writeHeader()
+{
+    db::sqlite::Statement shipment(m_db,
+        QStringLiteral("INSERT INTO orvel_ven.romaneio (sequencial_romaneio, codigo_empresa, "
+                       "data, data_saida, sequencial_regiao_venda, carregamento) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    shipment.bind(1, m_ref.shipment)
+        .bind(2, qint64(m_ref.company))
+        .bind(3, isoDateTime(m_departure.addDays(-1), 7 * 60 + m_random.bounded(600)))
+        .bind(4, isoDate(m_departure))
+        .bind(5, pickOrNull(m_rows.regions))
+        .bind(6, m_random.bounded(10) < 7 ? QVariant(qint64(100 + m_ref.shipment % 900)) : QVariant());
+    shipment.run();
+}
+
+// One slaughter-traceable reception for traced lots, one own production reception for the others.
+void ShipmentWriter::writeReceptions()
+{
+    m_tracedReception
+        = nextId(m_db, QStringLiteral("orvel_ven.recepcao_produto"), QStringLiteral("id_recepcao_produto"), 9001);
+    m_ownReception = m_tracedReception + 1;
+    db::sqlite::Statement reception(m_db,
+        QStringLiteral("INSERT INTO orvel_ven.recepcao_produto (id_recepcao_produto, "
+                       "codigo_empresa, id_entidade, data_recepcao, "
+                       "utiliza_rastreabilidade_abate, tipo_certificado, certificado_sanitario, "
+                       "numero_nota_entrada, serie) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
+    reception.bind(1, m_tracedReception)
+        .bind(2, qint64(m_ref.company))
+        .bind(3, pickOrNull(m_rows.suppliers))
+        .bind(4, isoDate(m_departure.addDays(-10)))
+        .bind(5, qint64(1))
+        .bind(6, QStringLiteral("CSI"))
+        .bind(7, QStringLiteral("CSI-RS-%1").arg(m_tracedReception, 6, 10, QLatin1Char('0')))
+        .bind(8, qint64(40000 + m_tracedReception % 10000))
+        .bind(9, QStringLiteral("1"));
+    reception.run();
+    reception.bind(1, m_ownReception)
+        .bindNull(3)
+        .bind(5, qint64(0))
+        .bind(6, QStringLiteral("PRÓPRIO"))
+        .bindNull(7)
+        .bindNull(8)
+        .bindNull(9);
+    reception.run();
+}
+
+// Orders of 40 to 400 boxes.
+void ShipmentWriter::writeOrders(int boxes)
+{
+    const auto prepare = [&](const char *sql) { return std::make_unique<db::sqlite::Statement>(m_db, QLatin1String(sql)); };
+    m_order = prepare("INSERT INTO orvel_ven.pedido (sequencial_pedido, codigo_empresa, "
+                      "codigo_cliente, sequencial_romaneio, data_pedido) VALUES (?1, ?2, ?3, ?4, ?5)");
+    m_item = prepare("INSERT INTO orvel_ven.item_pedido (sequencial_item_pedido, "
+                     "sequencial_pedido, sequencial_produto, quantidade) VALUES (?1, ?2, ?3, ?4)");
+    m_box = prepare("INSERT INTO orvel_ven.item_pedido_lote (id_item_pedido_lote, "
+                    "sequencial_item_pedido, sequencial_produto, peso) VALUES (?1, ?2, ?3, ?4)");
+    m_tracedItem = prepare("INSERT INTO orvel_pcp.recepcao_item_rastreado "
+                           "(id_recepcao_item_rastreado, id_recepcao_produto, sif, data_producao, "
+                           "tipo, documento) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    m_lot = prepare("INSERT INTO orvel_pcp.lote_entrada (id_lote_entrada, id_item_pedido_lote, "
+                    "id_item_tabela_pcp, id_linha_producao, id_parametro_lote, id_rastreio_origem, "
+                    "id_recepcao_origem, data_etiqueta, data_abate, data_impressa, data_producao, "
+                    "data_validade, tara_total, codigo_sif, certificado_sanitario) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+    m_orderId = nextId(m_db, QStringLiteral("orvel_ven.pedido"), QStringLiteral("sequencial_pedido"), 50001);
+    m_itemId
+        = nextId(m_db, QStringLiteral("orvel_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), 600001);
+    m_boxId
+        = nextId(m_db, QStringLiteral("orvel_ven.item_pedido_lote"), QStringLiteral("id_item_pedido_lote"), 700001);
+    m_lotId = nextId(m_db, QStringLiteral("orvel_pcp.lote_entrada"), QStringLiteral("id_lote_entrada"), 800001);
+    m_tracedId = nextId(
+        m_db, QStringLiteral("orvel_pcp.recepcao_item_rastreado"), QStringLiteral("id_recepcao_item_rastreado"), 9101);
+
+    for (int remaining = boxes; remaining > 0;) {
+        const int orderBoxes = std::min(remaining, 40 + m_random.bounded(361));
+        writeOrder(orderBoxes);
+        remaining -= orderBoxes;
+        ++m_orderId;
+    }
+}
+
+// Items of 6 to 160 boxes.
+void ShipmentWriter::writeOrder(int boxes)
+{
+    m_order->bind(1, m_orderId)
+        .bind(2, qint64(m_ref.company))
+        .bind(3, pick(m_rows.clients))
+        .bind(4, m_ref.shipment)
+        .bind(5, isoDate(m_departure.addDays(-1 - m_random.bounded(5))));
+    m_order->run();
+    for (int remaining = boxes; remaining > 0;) {
+        const Product product = pick(m_rows.products);
+        const int itemBoxes = std::min(remaining, 6 + m_random.bounded(155));
+        writeItem(product, itemBoxes);
+        remaining -= itemBoxes;
+        ++m_itemId;
+    }
+}
+
+// Lots of 6 to 60 boxes.
+void ShipmentWriter::writeItem(const Product &product, int boxes)
+{
+    m_item->bind(1, m_itemId).bind(2, m_orderId).bind(3, product.sequential).bind(4, qint64(boxes));
+    m_item->run();
+    for (int remaining = boxes; remaining > 0;) {
+        const int lotBoxes = std::min(remaining, 6 + m_random.bounded(55));
+        writeLot(product, lotBoxes);
+        remaining -= lotBoxes;
+    }
+}
+
+QVariant ShipmentWriter::writeTracedItem(const QDate &slaughter)
+{
+    m_tracedItem->bind(1, m_tracedId)
+        .bind(2, m_tracedReception)
+        .bind(3, m_random.bounded(4) == 0 ? QVariant() : QVariant(qint64(3000 + m_random.bounded(900))))
+        .bind(4, m_random.bounded(6) == 0 ? QVariant() : QVariant(isoDate(slaughter.addDays(1))))
+        .bind(5, QStringLiteral("CSI"))
+        .bind(6, QStringLiteral("CSI-RS-%1").arg(m_tracedReception).arg(m_tracedId % 100, 2, 10, QLatin1Char('0')));
+    m_tracedItem->run();
+    return m_tracedId++;
+}
+
+// 40% traced through the slaughter reception; of the others some have the slaughter date
+// 30/12/1899 or none.
+void ShipmentWriter::writeLot(const Product &product, int boxes)
+{
+    const QDate slaughter = m_departure.addDays(-3 - m_random.bounded(12));
+    const QDate printed = slaughter.addDays(1 + m_random.bounded(2));
+    const int kind = m_random.bounded(100);
+    const bool traced = kind < 40;
+    QVariant slaughterDate = isoDate(slaughter);
+    if (!traced && kind >= 94)
+        slaughterDate = kind >= 97 ? QVariant() : QVariant(QStringLiteral("1899-12-30"));
+    const QVariant productionDate = m_random.bounded(10) == 0 ? QVariant() : QVariant(isoDate(printed));
+    const QVariant tableItem
+        = m_rows.tableItems.empty() || m_random.bounded(5) == 0 ? QVariant() : QVariant(pick(m_rows.tableItems));
+    const QVariant line = pickOrNull(m_rows.productionLines);
+    const double tare = roundTo(0.4 + m_random.bounded(0.9), 2);
+    const qint64 sif = m_rows.companySif;
+    const QString certificate = QStringLiteral("CSN-%1-%2").arg(sif).arg(m_lotId % 100000, 5, 10, QLatin1Char('0'));
+    const QVariant origin = traced ? writeTracedItem(slaughter) : QVariant();
+
+    for (int n = 0; n < boxes; ++n) {
+        m_box->bind(1, m_boxId)
+            .bind(2, m_itemId)
+            .bind(3, product.sequential)
+            .bind(4, roundTo(10.0 + m_random.bounded(20.0), 3));
+        m_box->run();
+        m_lot->bind(1, m_lotId++)
+            .bind(2, m_boxId++)
+            .bind(3, tableItem)
+            .bind(4, line)
+            .bind(5, qint64(1 + m_random.bounded(2)))
+            .bind(6, origin)
+            .bind(7, traced ? QVariant() : QVariant(m_ownReception))
+            .bind(8, isoDateTime(printed, 6 * 60 + m_random.bounded(12 * 60)))
+            .bind(9, slaughterDate)
+            .bind(10, isoDate(printed))
+            .bind(11, productionDate)
+            .bind(12, isoDate(slaughter.addDays(product.shelfDays)))
+            .bind(13, tare)
+            .bind(14, sif == 0 ? QVariant() : QVariant(sif))
+            .bind(15, traced ? QVariant() : QVariant(certificate));
+        m_lot->run();
+    }
+}
+
 } // namespace
 
 ShipmentRef generateShipment(
@@ -65,205 +327,12 @@ ShipmentRef generateShipment(
     loadReferenceData(db, userForReferenceData);
 
     ShipmentRef ref;
-    if (company) {
-        db::sqlite::Statement find(db, QStringLiteral("SELECT 1 FROM orvel_fis.empresa WHERE codigo_empresa = ?1"));
-        find.bind(1, qint64(*company));
-        if (!find.step())
-            db::raiseOracleError(20001, QStringLiteral("company %1 does not exist").arg(*company));
-        ref.company = *company;
-    } else {
-        ref.company
-            = int(db::sqlite::scalar(db, QStringLiteral("SELECT min(codigo_empresa) FROM orvel_fis.empresa")).toLongLong());
-    }
+    ref.company = resolveCompany(db, company);
     ref.shipment = nextId(db, QStringLiteral("orvel_ven.romaneio"), QStringLiteral("sequencial_romaneio"), 1);
-
-    // Seeded by the shipment number: the same database state always gives the same shipment.
-    QRandomGenerator random(quint32(ref.shipment * 2654435761u));
-    const auto pick = [&](const auto &values) { return values[random.bounded(int(values.size()))]; };
-
-    std::vector<Product> products;
-    {
-        db::sqlite::Statement select(db,
-            QStringLiteral("SELECT pr.sequencial_produto, coalesce(pr.dias_validade, 90) "
-                           "FROM orvel_ven.produto pr JOIN orvel_mat.material ma "
-                           "ON ma.codigo_material = pr.codigo_material ORDER BY 1"));
-        while (select.step())
-            products.push_back({select.integer(0), int(select.integer(1))});
-    }
-    const std::vector<qint64> clients
-        = column(db, QStringLiteral("SELECT codigo_cliente FROM orvel_fin.cliente ORDER BY 1"));
-    const std::vector<qint64> regions
-        = column(db, QStringLiteral("SELECT sequencial_regiao_venda FROM orvel_fin.regiao_venda ORDER BY 1"));
-    const std::vector<qint64> suppliers
-        = column(db, QStringLiteral("SELECT id_entidade FROM orvel_mat.fornecedor ORDER BY 1"));
-    const std::vector<qint64> tableItems
-        = column(db, QStringLiteral("SELECT id_item_tabela_pcp FROM orvel_pcp.item_tabela_pcp ORDER BY 1"));
-    const std::vector<qint64> productionLines
-        = column(db, QStringLiteral("SELECT id_linha_producao FROM orvel_pcp.linha_producao ORDER BY 1"));
-    if (products.empty() || clients.empty())
-        db::raiseOracleError(20001, QStringLiteral("the database has no products or clients to ship"));
-    qint64 companySif = 0;
-    {
-        db::sqlite::Statement select(
-            db, QStringLiteral("SELECT coalesce(sif, 0) FROM orvel_fis.empresa WHERE codigo_empresa = ?1"));
-        select.bind(1, qint64(ref.company));
-        if (select.step())
-            companySif = select.integer(0);
-    }
-
-    // The shipment and its receptions: one slaughter-traceable reception for traced lots, one own
-    // production reception for the untraced ones.
-    db::sqlite::Statement shipment(db,
-        QStringLiteral("INSERT INTO orvel_ven.romaneio (sequencial_romaneio, codigo_empresa, "
-                       "data, data_saida, sequencial_regiao_venda, carregamento) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
-    shipment.bind(1, ref.shipment)
-        .bind(2, qint64(ref.company))
-        .bind(3, isoDateTime(departure.addDays(-1), 7 * 60 + random.bounded(600)))
-        .bind(4, isoDate(departure))
-        .bind(5, regions.empty() ? QVariant() : QVariant(pick(regions)))
-        .bind(6, random.bounded(10) < 7 ? QVariant(qint64(100 + ref.shipment % 900)) : QVariant());
-    shipment.run();
-
-    const qint64 tracedReception
-        = nextId(db, QStringLiteral("orvel_ven.recepcao_produto"), QStringLiteral("id_recepcao_produto"), 9001);
-    const qint64 ownReception = tracedReception + 1;
-    db::sqlite::Statement reception(db,
-        QStringLiteral("INSERT INTO orvel_ven.recepcao_produto (id_recepcao_produto, "
-                       "codigo_empresa, id_entidade, data_recepcao, "
-                       "utiliza_rastreabilidade_abate, tipo_certificado, certificado_sanitario, "
-                       "numero_nota_entrada, serie) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
-    reception.bind(1, tracedReception)
-        .bind(2, qint64(ref.company))
-        .bind(3, suppliers.empty() ? QVariant() : QVariant(pick(suppliers)))
-        .bind(4, isoDate(departure.addDays(-10)))
-        .bind(5, qint64(1))
-        .bind(6, QStringLiteral("CSI"))
-        .bind(7, QStringLiteral("CSI-RS-%1").arg(tracedReception, 6, 10, QLatin1Char('0')))
-        .bind(8, qint64(40000 + tracedReception % 10000))
-        .bind(9, QStringLiteral("1"));
-    reception.run();
-    reception.bind(1, ownReception)
-        .bindNull(3)
-        .bind(5, qint64(0))
-        .bind(6, QStringLiteral("PRÓPRIO"))
-        .bindNull(7)
-        .bindNull(8)
-        .bindNull(9);
-    reception.run();
-
-    db::sqlite::Statement order(db,
-        QStringLiteral("INSERT INTO orvel_ven.pedido (sequencial_pedido, codigo_empresa, "
-                       "codigo_cliente, sequencial_romaneio, data_pedido) VALUES (?1, ?2, ?3, ?4, ?5)"));
-    db::sqlite::Statement item(db,
-        QStringLiteral("INSERT INTO orvel_ven.item_pedido (sequencial_item_pedido, "
-                       "sequencial_pedido, sequencial_produto, quantidade) VALUES (?1, ?2, ?3, ?4)"));
-    db::sqlite::Statement box(db,
-        QStringLiteral("INSERT INTO orvel_ven.item_pedido_lote (id_item_pedido_lote, "
-                       "sequencial_item_pedido, sequencial_produto, peso) VALUES (?1, ?2, ?3, ?4)"));
-    db::sqlite::Statement tracedItem(db,
-        QStringLiteral("INSERT INTO orvel_pcp.recepcao_item_rastreado "
-                       "(id_recepcao_item_rastreado, id_recepcao_produto, sif, data_producao, "
-                       "tipo, documento) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
-    db::sqlite::Statement lot(db,
-        QStringLiteral("INSERT INTO orvel_pcp.lote_entrada (id_lote_entrada, id_item_pedido_lote, "
-                       "id_item_tabela_pcp, id_linha_producao, id_parametro_lote, id_rastreio_origem, "
-                       "id_recepcao_origem, data_etiqueta, data_abate, data_impressa, data_producao, "
-                       "data_validade, tara_total, codigo_sif, certificado_sanitario) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)"));
-
-    qint64 orderId = nextId(db, QStringLiteral("orvel_ven.pedido"), QStringLiteral("sequencial_pedido"), 50001);
-    qint64 itemId
-        = nextId(db, QStringLiteral("orvel_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), 600001);
-    qint64 boxId
-        = nextId(db, QStringLiteral("orvel_ven.item_pedido_lote"), QStringLiteral("id_item_pedido_lote"), 700001);
-    qint64 lotId = nextId(db, QStringLiteral("orvel_pcp.lote_entrada"), QStringLiteral("id_lote_entrada"), 800001);
-    qint64 tracedId = nextId(
-        db, QStringLiteral("orvel_pcp.recepcao_item_rastreado"), QStringLiteral("id_recepcao_item_rastreado"), 9101);
-
-    // Orders of 40 to 400 boxes, items of up to 4 lots each.
-    int remaining = boxes;
-    while (remaining > 0) {
-        const int orderBoxes = std::min(remaining, 40 + random.bounded(361));
-        order.bind(1, orderId)
-            .bind(2, qint64(ref.company))
-            .bind(3, pick(clients))
-            .bind(4, ref.shipment)
-            .bind(5, isoDate(departure.addDays(-1 - random.bounded(5))));
-        order.run();
-
-        int orderRemaining = orderBoxes;
-        while (orderRemaining > 0) {
-            const Product product = pick(products);
-            const int itemBoxes = std::min(orderRemaining, 6 + random.bounded(155));
-            item.bind(1, itemId).bind(2, orderId).bind(3, product.sequential).bind(4, qint64(itemBoxes));
-            item.run();
-
-            int itemRemaining = itemBoxes;
-            while (itemRemaining > 0) {
-                const int lotBoxes = std::min(itemRemaining, 6 + random.bounded(55));
-                const QDate slaughter = departure.addDays(-3 - random.bounded(12));
-                const QDate printed = slaughter.addDays(1 + random.bounded(2));
-                const int kind = random.bounded(100);
-                const bool traced = kind < 40;
-                QVariant slaughterDate = isoDate(slaughter);
-                if (!traced && kind >= 94)
-                    slaughterDate = kind >= 97 ? QVariant() : QVariant(QStringLiteral("1899-12-30"));
-                const QVariant productionDate = random.bounded(10) == 0 ? QVariant() : QVariant(isoDate(printed));
-                const QVariant tableItem
-                    = tableItems.empty() || random.bounded(5) == 0 ? QVariant() : QVariant(pick(tableItems));
-                const QVariant line = productionLines.empty() ? QVariant() : QVariant(pick(productionLines));
-                const double tare = roundTo(0.4 + random.bounded(0.9), 2);
-                const QString certificate
-                    = QStringLiteral("CSN-%1-%2").arg(companySif).arg(lotId % 100000, 5, 10, QLatin1Char('0'));
-
-                QVariant origin;
-                if (traced) {
-                    origin = tracedId;
-                    tracedItem.bind(1, tracedId)
-                        .bind(2, tracedReception)
-                        .bind(3, random.bounded(4) == 0 ? QVariant() : QVariant(qint64(3000 + random.bounded(900))))
-                        .bind(4, random.bounded(6) == 0 ? QVariant() : QVariant(isoDate(slaughter.addDays(1))))
-                        .bind(5, QStringLiteral("CSI"))
-                        .bind(6,
-                            QStringLiteral("CSI-RS-%1-%2")
-                                .arg(tracedReception)
-                                .arg(tracedId % 100, 2, 10, QLatin1Char('0')));
-                    tracedItem.run();
-                    ++tracedId;
-                }
-
-                for (int n = 0; n < lotBoxes; ++n) {
-                    box.bind(1, boxId)
-                        .bind(2, itemId)
-                        .bind(3, product.sequential)
-                        .bind(4, roundTo(10.0 + random.bounded(20.0), 3));
-                    box.run();
-                    lot.bind(1, lotId++)
-                        .bind(2, boxId++)
-                        .bind(3, tableItem)
-                        .bind(4, line)
-                        .bind(5, qint64(1 + random.bounded(2)))
-                        .bind(6, origin)
-                        .bind(7, traced ? QVariant() : QVariant(ownReception))
-                        .bind(8, isoDateTime(printed, 6 * 60 + random.bounded(12 * 60)))
-                        .bind(9, slaughterDate)
-                        .bind(10, isoDate(printed))
-                        .bind(11, productionDate)
-                        .bind(12, isoDate(slaughter.addDays(product.shelfDays)))
-                        .bind(13, tare)
-                        .bind(14, companySif == 0 ? QVariant() : QVariant(companySif))
-                        .bind(15, traced ? QVariant() : QVariant(certificate));
-                    lot.run();
-                }
-                itemRemaining -= lotBoxes;
-            }
-            orderRemaining -= itemBoxes;
-            ++itemId;
-        }
-        remaining -= orderBoxes;
-        ++orderId;
-    }
+    ShipmentWriter writer(db, ref, departure, readReferenceRows(db, ref.company));
+    writer.writeHeader();
+    writer.writeReceptions();
+    writer.writeOrders(boxes);
     transaction.commit();
     return ref;
 }
