@@ -6,10 +6,15 @@
 
 namespace db::sqlite::oracle {
 
-// Raises a database error worded as Oracle words it: "ORA-nnnnn: text".
+// An error worded as Oracle words it: "ORA-nnnnn: text".
+inline QString oraMessage(int code, const QString &text)
+{
+    return QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(text);
+}
+
 [[noreturn]] inline void raiseOra(int code, const QString &text)
 {
-    throw DatabaseError(QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(text));
+    throw DatabaseError(oraMessage(code, text));
 }
 
 // A construct that this dialect layer does not translate; the text names it.
