@@ -82,7 +82,7 @@ bool isTemporary(Qt::FocusReason reason)
 
 QChar decimalSeparator()
 {
-    return fmt::current().decimalSeparator;
+    return format::current().decimalSeparator;
 }
 
 QString clipboardText()
@@ -130,7 +130,7 @@ double TNumEdit::value() const
 
 void TNumEdit::setValue(double value)
 {
-    writeText(numedit::plainForm(value, m_decimals, fmt::current()));
+    writeText(numedit::plainForm(value, m_decimals, format::current()));
     if (hasFocus())
         selectAll();
     update();
@@ -170,7 +170,7 @@ QString TNumEdit::paintedText() const
 {
     if (hasFocus())
         return text();
-    const auto &settings = fmt::current();
+    const auto &settings = format::current();
     return m_showSeparator ? numedit::numberForm(value(), m_decimals, settings)
                            : numedit::plainForm(value(), m_decimals, settings);
 }
@@ -270,7 +270,7 @@ void TNumEdit::handleFocusIn(QFocusEvent *event)
     }
     m_entered = true;
     // What was typed before is normalised: 1,5 becomes 1,50.
-    writeText(numedit::plainForm(value(), m_decimals, fmt::current()));
+    writeText(numedit::plainForm(value(), m_decimals, format::current()));
     QLineEdit::focusInEvent(event);
     m_selectAllOnPress = event->reason() == Qt::MouseFocusReason;
     if (m_onEnter)

@@ -12,7 +12,7 @@ struct EditState;
 // One-line input for a number with a fixed count of decimal places. Focused, it holds the plain number
 // the user types (digits, one decimal separator, a leading minus); unfocused, it draws the number
 // formatted, with thousands separators if asked. The text is the only store of the number: Value is
-// read from it every time. Separators are those of fmt::current(). The control keeps its own
+// read from it every time. Separators are those of format::current(). The control keeps its own
 // validator (it limits the text to the visible width): do not replace it.
 class TNumEdit : public QLineEdit
 {

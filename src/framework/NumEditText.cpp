@@ -79,19 +79,19 @@ double textToValue(const QString &text, QChar decimalSeparator)
     return value == 0.0 ? 0.0 : value; // no negative zero
 }
 
-QString plainForm(double value, int decimals, const fmt::FormatSettings &settings)
+QString plainForm(double value, int decimals, const format::FormatSettings &settings)
 {
     value = finiteOrSaturated(value);
     QString format = QStringLiteral("0");
     if (decimals > 0)
         format += u'.' + zeros(decimals);
-    const QString text = fmt::formatFloat(format, value, settings);
+    const QString text = format::formatFloat(format, value, settings);
     if (!text.contains(u'E'))
         return text;
     return wholeNumberForm(value, decimals, settings.decimalSeparator);
 }
 
-QString numberForm(double value, int decimals, const fmt::FormatSettings &settings)
+QString numberForm(double value, int decimals, const format::FormatSettings &settings)
 {
     QString text = plainForm(value, decimals, settings);
     const int begin = text.startsWith(u'-') ? 1 : 0;

@@ -22,9 +22,9 @@ double textToValue(const QString &text, QChar decimalSeparator);
 // and a leading "-" when negative: 1234.5 gives "1234,50" with 2 places. Rounds half away from zero
 // from 15 significant digits, as the display formats do; never an exponent, however large the value.
 // NaN is written as 0 and the infinities as the largest finite double.
-QString plainForm(double value, int decimals, const fmt::FormatSettings &settings);
+QString plainForm(double value, int decimals, const format::FormatSettings &settings);
 
 // The plain form with thousands separators: "1.234,50".
-QString numberForm(double value, int decimals, const fmt::FormatSettings &settings);
+QString numberForm(double value, int decimals, const format::FormatSettings &settings);
 
 } // namespace numedit

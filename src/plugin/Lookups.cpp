@@ -32,7 +32,7 @@ QString keyText(const QVariant &key)
         const double value = key.toDouble();
         if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
             return QString::number(qint64(value));
-        return fmt::floatToStr(value);
+        return format::floatToStr(value);
     }
     default:
         return key.toString();
@@ -85,7 +85,7 @@ double GetDataServidor()
     LookupQuery query;
     query.sql() << QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL");
     query.open();
-    return fmt::toDays(query.fieldByName(QStringLiteral("Data")).asDateTime());
+    return format::toDays(query.fieldByName(QStringLiteral("Data")).asDateTime());
 }
 
 } // namespace plugin

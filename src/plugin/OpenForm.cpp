@@ -20,7 +20,7 @@ LocalClock &localClock()
 
 double localNow()
 {
-    return localClock() ? localClock()() : fmt::toDays(QDateTime::currentDateTime());
+    return localClock() ? localClock()() : format::toDays(QDateTime::currentDateTime());
 }
 
 // Frees the modal window on every path out of OpenForm.

@@ -117,9 +117,9 @@ private Q_SLOTS:
 
     void serverClock()
     {
-        const double before = fmt::toDays(QDateTime::currentDateTime()) - 1.0 / 86400;
+        const double before = format::toDays(QDateTime::currentDateTime()) - 1.0 / 86400;
         const double server = plugin::GetDataServidor();
-        const double after = fmt::toDays(QDateTime::currentDateTime()) + 1.0 / 86400;
+        const double after = format::toDays(QDateTime::currentDateTime()) + 1.0 / 86400;
         QVERIFY2(before <= server && server <= after, qPrintable(QString::number(server - before)));
     }
 };

@@ -141,7 +141,7 @@ void Application::handleException(const std::exception &error)
 
 void Application::applyDefaultFormats()
 {
-    fmt::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
 } // namespace app

@@ -58,7 +58,7 @@ public:
     // title. Whatever the handler throws goes to the caller (guard() contains it).
     void handleException(const std::exception &error);
 
-    // The system's short date format "dd/mm/yyyy" in fmt::current(); the separators stay the user's.
+    // The system's short date format "dd/mm/yyyy" in format::current(); the separators stay the user's.
     void applyDefaultFormats();
 
 private:

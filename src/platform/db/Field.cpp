@@ -49,7 +49,7 @@ QVariant coerce(const QVariant &value, FieldType type)
     switch (type) {
     case FieldType::Float:
         if (value.typeId() == QMetaType::QString) {
-            if (const auto number = fmt::strToFloat(value.toString()))
+            if (const auto number = format::strToFloat(value.toString()))
                 return *number;
             notConvertible(value.toString(), "floating point value");
         }
@@ -75,7 +75,7 @@ QVariant coerce(const QVariant &value, FieldType type)
                 notConvertible(value.toString(), "date");
             return parsed;
         }
-        return fmt::fromDays(value.toDouble());
+        return format::fromDays(value.toDouble());
     case FieldType::Text:
     case FieldType::Unknown:
         return value.toString();
@@ -91,13 +91,13 @@ QString Field::asString() const
         return {};
     switch (m_type) {
     case FieldType::Float:
-        return fmt::floatToStr(v.toDouble());
+        return format::floatToStr(v.toDouble());
     case FieldType::Integer:
         return QString::number(v.toLongLong());
     case FieldType::Date:
-        return fmt::formatDateTime(fmt::current().shortDateFormat, v.toDateTime());
+        return format::formatDateTime(format::current().shortDateFormat, v.toDateTime());
     case FieldType::DateTime:
-        return fmt::formatDateTime(QString(), v.toDateTime());
+        return format::formatDateTime(QString(), v.toDateTime());
     case FieldType::Text:
     case FieldType::Unknown:
         break;
@@ -111,7 +111,7 @@ double Field::asFloat() const
     if (v.isNull())
         return 0.0;
     if (v.typeId() == QMetaType::QDateTime)
-        return fmt::toDays(v.toDateTime());
+        return format::toDays(v.toDateTime());
     return coerce(v, FieldType::Float).toDouble();
 }
 
@@ -142,10 +142,10 @@ QString Field::displayText() const
     switch (m_type) {
     case FieldType::Float:
     case FieldType::Integer:
-        return fmt::formatFloat(m_displayFormat, asFloat());
+        return format::formatFloat(m_displayFormat, asFloat());
     case FieldType::Date:
     case FieldType::DateTime:
-        return fmt::formatDateTime(m_displayFormat, asDateTime());
+        return format::formatDateTime(m_displayFormat, asDateTime());
     case FieldType::Text:
     case FieldType::Unknown:
         break;

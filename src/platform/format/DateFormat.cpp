@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace fmt {
+namespace format {
 
 namespace {
 
@@ -143,4 +143,4 @@ QString formatDateTime(const QString &format, const QDateTime &value, const Form
     return format.isEmpty() ? writer.dateWithTime() : writer.write(format);
 }
 
-} // namespace fmt
+} // namespace format

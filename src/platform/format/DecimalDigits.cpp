@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace fmt::detail {
+namespace format::detail {
 
 Decimal toDecimal(double value)
 {
@@ -51,4 +51,4 @@ bool roundDigits(std::string &digits, int keep)
     return true;
 }
 
-} // namespace fmt::detail
+} // namespace format::detail

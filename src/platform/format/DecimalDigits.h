@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace fmt::detail {
+namespace format::detail {
 
 constexpr int significantDigits = 15;
 
@@ -21,4 +21,4 @@ bool isZero(const std::string &digits);
 // rounding carried into a new leading digit ("999" -> "1000"). A negative `keep` leaves no digits.
 bool roundDigits(std::string &digits, int keep);
 
-} // namespace fmt::detail
+} // namespace format::detail

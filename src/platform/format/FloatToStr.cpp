@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace fmt {
+namespace format {
 
 using detail::Decimal;
 using detail::significantDigits;
@@ -53,4 +53,4 @@ QString floatToStr(double value, const FormatSettings &s)
     return generalText(value, s.decimalSeparator);
 }
 
-} // namespace fmt
+} // namespace format

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace fmt {
+namespace format {
 
 using detail::Decimal;
 using detail::isZero;
@@ -241,4 +241,4 @@ QString formatFloat(const QString &format, double value, const FormatSettings &s
     return compose(layout, rendered, minus, s);
 }
 
-} // namespace fmt
+} // namespace format

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace fmt {
+namespace format {
 
 namespace {
 
@@ -59,4 +59,4 @@ QDateTime fromDays(double days)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)), Qt::LocalTime);
 }
 
-} // namespace fmt
+} // namespace format

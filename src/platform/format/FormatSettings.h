@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace fmt {
+namespace format {
 
 // The run time's format settings: what dates and numbers look like as text.
 struct FORMAT_EXPORT FormatSettings
@@ -53,4 +53,4 @@ FORMAT_EXPORT std::optional<double> strToFloat(const QString &text, const Format
 FORMAT_EXPORT double toDays(const QDateTime &value);
 FORMAT_EXPORT QDateTime fromDays(double days);
 
-} // namespace fmt
+} // namespace format

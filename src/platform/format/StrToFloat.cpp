@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace fmt {
+namespace format {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::optional<double> strToFloat(const QString &input, const FormatSettings &s)
     return value;
 }
 
-} // namespace fmt
+} // namespace format

@@ -38,7 +38,7 @@ void runAfterConnectSequence(db::Database &database, const QString &rolePassword
 
     double company = 1;
     if (const std::optional<QString> text = database.params().value(QStringLiteral("DEFAULT COMPANY")))
-        company = fmt::strToFloat(*text).value_or(1);
+        company = format::strToFloat(*text).value_or(1);
     query.setSql(QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;"));
     query.paramByName(QStringLiteral("empresa")).setAsFloat(company);
     query.execSql();

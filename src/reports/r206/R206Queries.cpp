@@ -68,12 +68,13 @@ QStringList fromList(const QString &reception)
     return from;
 }
 
-// "Slaughter B": the printed date when the slaughter date is empty or the zero date.
+// The untraced lots' slaughter date: the printed date when the slaughter date is empty or the zero date.
 QString slaughterB()
 {
     return QStringLiteral("DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', L.DATA_IMPRESSA, NULL, "
                           "L.DATA_IMPRESSA, L.DATA_ABATE)");
 }
+// The traced lots' production date: the traced item's, else the lot's slaughter date.
 QString productionA()
 {
     return QStringLiteral("NVL(ri.data_producao,L.DATA_ABATE)");
@@ -94,7 +95,7 @@ QStringList relatorioEmbarqueSql()
                "       V.NUMERO_NOTA_ENTRADA, V.SERIE, V.DATA_PRODUCAO, V.DATA_ABATE, V.DATA_VALIDADE, V.LOTE,")
         << QStringLiteral("       V.ID_RASTREIO_ORIGEM, V.ID_ORDEM_RECEBIMENTO") << QStringLiteral("  FROM (");
 
-    // Part A: lots whose origin is a traced reception item of a reception with slaughter traceability.
+    // Traced lots: lots whose origin is a traced reception item of a reception with slaughter traceability.
     sql << QStringLiteral("  SELECT") << partHead()
         << QStringLiteral(
                "         orvel_pcp.pkg_parametros.FORMATA_COD_RASTREABILIDADE(EMP.CODIGO_EMPRESA, nvl(RI.SIF,F.SIF), ")
@@ -120,7 +121,7 @@ QStringList relatorioEmbarqueSql()
         << QStringLiteral("     AND RP.UTILIZA_RASTREABILIDADE_ABATE = 1")
         << QStringLiteral("     AND R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
 
-    // Part B: lots without a traced origin.
+    // Untraced lots: lots without a traced origin.
     sql << QStringLiteral("  UNION ALL") << QStringLiteral("  SELECT") << partHead()
         << QStringLiteral("         orvel_pcp.pkg_parametros.FORMATA_COD_RASTREABILIDADE(EMP.CODIGO_EMPRESA, "
                           "DECODE(IT.SIF,NULL,L.CODIGO_SIF, IT.SIF), ")

@@ -49,26 +49,25 @@ struct NumEditWindow
     }
 };
 
-inline fmt::FormatSettings separatorsOf(const QString &localeName)
+inline format::FormatSettings separatorsOf(const QString &localeName)
 {
-    return fmt::FormatSettings::fromLocale(QLocale(localeName));
+    return format::FormatSettings::fromLocale(QLocale(localeName));
 }
 
 // Sets the process's separators for one test and puts the previous ones back.
 class ScopedSeparators
 {
 public:
-    explicit ScopedSeparators(const QString &localeName)
-        : m_saved(fmt::current())
+    explicit ScopedSeparators(const QString &localeName) : m_saved(format::current())
     {
-        fmt::current() = separatorsOf(localeName);
+        format::current() = separatorsOf(localeName);
     }
-    ~ScopedSeparators() { fmt::current() = m_saved; }
+    ~ScopedSeparators() { format::current() = m_saved; }
     ScopedSeparators(const ScopedSeparators &) = delete;
     ScopedSeparators &operator=(const ScopedSeparators &) = delete;
 
 private:
-    fmt::FormatSettings m_saved;
+    format::FormatSettings m_saved;
 };
 
 // Beeps since construction.

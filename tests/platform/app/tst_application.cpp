@@ -158,13 +158,13 @@ void ApplicationTest::mainWindowIsHiddenAndCreatedOnce()
 
 void ApplicationTest::defaultFormatsKeepTheUserSeparators()
 {
-    fmt::FormatSettings &settings = fmt::current();
-    const fmt::FormatSettings saved = settings;
+    format::FormatSettings &settings = format::current();
+    const format::FormatSettings saved = settings;
     settings.shortDateFormat = u"mm/dd/yy"_s;
     settings.decimalSeparator = u'·';
     settings.thousandSeparator = u'\'';
     Application::instance().applyDefaultFormats();
-    const fmt::FormatSettings applied = settings;
+    const format::FormatSettings applied = settings;
     settings = saved;
     QCOMPARE(applied.shortDateFormat, u"dd/mm/yyyy"_s);
     QCOMPARE(applied.decimalSeparator, QChar(u'·'));

@@ -13,7 +13,7 @@ class TestQuery : public QObject
 {
     Q_OBJECT
     std::unique_ptr<db::Database> m_db;
-    fmt::FormatSettings m_savedFormats;
+    format::FormatSettings m_savedFormats;
 
     std::unique_ptr<Query> query(const QString &sql)
     {
@@ -26,10 +26,10 @@ class TestQuery : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_savedFormats = fmt::current();
-        fmt::current() = fmt::FormatSettings::fromLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        m_savedFormats = format::current();
+        format::current() = format::FormatSettings::fromLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
-    void cleanupTestCase() { fmt::current() = m_savedFormats; }
+    void cleanupTestCase() { format::current() = m_savedFormats; }
 
     void init()
     {

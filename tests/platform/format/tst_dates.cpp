@@ -74,15 +74,15 @@ void DatesTest::formatDateTime()
     QFETCH(QString, format);
     QFETCH(QDateTime, value);
     QFETCH(QString, expected);
-    fmt::FormatSettings settings;
+    format::FormatSettings settings;
     settings.shortDateFormat = shortDateFormat;
-    QCOMPARE(fmt::formatDateTime(format, value, settings), expected);
+    QCOMPARE(format::formatDateTime(format, value, settings), expected);
 }
 
 void DatesTest::invalidDateTimeIsEmpty()
 {
     for (const QString &format : {QString(), u"dd/mm/yyyy"_s, u"'x'"_s})
-        QCOMPARE(fmt::formatDateTime(format, QDateTime()), QString());
+        QCOMPARE(format::formatDateTime(format, QDateTime()), QString());
 }
 
 void DatesTest::days_data()
@@ -102,8 +102,8 @@ void DatesTest::days()
 {
     QFETCH(QDateTime, value);
     QFETCH(double, days);
-    QCOMPARE(fmt::toDays(value), days);
-    QCOMPARE(fmt::fromDays(days), value);
+    QCOMPARE(format::toDays(value), days);
+    QCOMPARE(format::fromDays(days), value);
 }
 
 void DatesTest::daysRoundTripToTheMillisecond_data()
@@ -119,7 +119,7 @@ void DatesTest::daysRoundTripToTheMillisecond_data()
 void DatesTest::daysRoundTripToTheMillisecond()
 {
     QFETCH(QDateTime, value);
-    const QDateTime back = fmt::fromDays(fmt::toDays(value));
+    const QDateTime back = format::fromDays(format::toDays(value));
     QCOMPARE(back, value);
     QCOMPARE(back.timeSpec(), Qt::LocalTime);
 }
@@ -127,15 +127,15 @@ void DatesTest::daysRoundTripToTheMillisecond()
 void DatesTest::fractionRoundingToTheNextDay()
 {
     // A fraction a hair short of a whole day is midnight of the next day, not an invalid 24:00.
-    QCOMPARE(fmt::fromDays(1.0 - 1e-10), local(1899, 12, 31));
-    QCOMPARE(fmt::fromDays(-1.0 - (1.0 - 1e-10)), local(1899, 12, 28));
+    QCOMPARE(format::fromDays(1.0 - 1e-10), local(1899, 12, 31));
+    QCOMPARE(format::fromDays(-1.0 - (1.0 - 1e-10)), local(1899, 12, 28));
 }
 
 void DatesTest::daysOutOfRange()
 {
-    QCOMPARE(fmt::toDays(QDateTime()), 0.0);
+    QCOMPARE(format::toDays(QDateTime()), 0.0);
     for (const double days : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300})
-        QVERIFY(!fmt::fromDays(days).isValid());
+        QVERIFY(!format::fromDays(days).isValid());
 }
 
 QTEST_GUILESS_MAIN(DatesTest)

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <limits>
 
-using fmt::FormatSettings;
+using format::FormatSettings;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -70,9 +70,9 @@ void NumbersTest::separatorsComeFromTheLocale()
 void NumbersTest::currentStartsFromTheUserLocale()
 {
     const QLocale user = QLocale::system();
-    QCOMPARE(fmt::current().decimalSeparator, user.decimalPoint().front());
-    QCOMPARE(fmt::current().thousandSeparator, user.groupSeparator().front());
-    QCOMPARE(fmt::current().shortDateFormat, u"dd/mm/yyyy"_s);
+    QCOMPARE(format::current().decimalSeparator, user.decimalPoint().front());
+    QCOMPARE(format::current().thousandSeparator, user.groupSeparator().front());
+    QCOMPARE(format::current().shortDateFormat, u"dd/mm/yyyy"_s);
 }
 
 void NumbersTest::formatFloat_data()
@@ -151,7 +151,7 @@ void NumbersTest::formatFloat()
     QFETCH(QString, format);
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QCOMPARE(fmt::formatFloat(format, value, settingsNamed(settings)), expected);
+    QCOMPARE(format::formatFloat(format, value, settingsNamed(settings)), expected);
 }
 
 void NumbersTest::floatToStr_data()
@@ -189,7 +189,7 @@ void NumbersTest::floatToStr()
     QFETCH(QString, settings);
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QCOMPARE(fmt::floatToStr(value, settingsNamed(settings)), expected);
+    QCOMPARE(format::floatToStr(value, settingsNamed(settings)), expected);
 }
 
 void NumbersTest::strToFloat_data()
@@ -240,7 +240,7 @@ void NumbersTest::strToFloat()
     QFETCH(QString, text);
     QFETCH(bool, isNumber);
     QFETCH(double, value);
-    const std::optional<double> read = fmt::strToFloat(text, settingsNamed(settings));
+    const std::optional<double> read = format::strToFloat(text, settingsNamed(settings));
     QCOMPARE(read.has_value(), isNumber);
     if (isNumber)
         QCOMPARE(*read, value);
@@ -260,7 +260,7 @@ void NumbersTest::floatToStrReadsBack()
 {
     QFETCH(double, value);
     for (const FormatSettings &s : {brazilian(), american()}) {
-        const std::optional<double> read = fmt::strToFloat(fmt::floatToStr(value, s), s);
+        const std::optional<double> read = format::strToFloat(format::floatToStr(value, s), s);
         QVERIFY(read.has_value());
         QCOMPARE(*read, value);
     }

@@ -39,7 +39,7 @@ class TestDataSetModel : public QObject
 {
     Q_OBJECT
     std::unique_ptr<db::Database> m_db;
-    fmt::FormatSettings m_savedFormats;
+    format::FormatSettings m_savedFormats;
 
     std::unique_ptr<db::Query> openQuery(const QString &sql)
     {
@@ -53,10 +53,10 @@ class TestDataSetModel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_savedFormats = fmt::current();
-        fmt::current() = fmt::FormatSettings::fromLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        m_savedFormats = format::current();
+        format::current() = format::FormatSettings::fromLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
-    void cleanupTestCase() { fmt::current() = m_savedFormats; }
+    void cleanupTestCase() { format::current() = m_savedFormats; }
 
     void init()
     {

@@ -75,8 +75,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("company");
         QTest::addColumn<double>("shipment");
-        QTest::newRow("both parts") << 1.0 << 10.0;
-        QTest::newRow("untraced part only") << 2.0 << 11.0;
+        QTest::newRow("traced and untraced lots") << 1.0 << 10.0;
+        QTest::newRow("untraced lots only") << 2.0 << 11.0;
         QTest::newRow("no rows") << 1.0 << 99.0;
     }
     void columnsNamedAndTyped()
@@ -110,16 +110,16 @@ private Q_SLOTS:
             {"ID_ORDEM_RECEBIMENTO", FieldType::Float},
         };
         r206::openRelatorioEmbarque(m_main, company, shipment);
-        QStringList names;
-        for (int i = 0; i < m_main.fieldCount(); ++i) {
-            names << m_main.field(i).fieldName();
-            if (i < expected.size())
-                QVERIFY2(m_main.field(i).dataType() == expected[i].second, qPrintable(names.last()));
+        const auto typed = [](const QString &name, FieldType type) { return name + ':' + QString::number(int(type)); };
+        QStringList columns;
+        for (int i = 0; i < m_main.fieldCount(); ++i)
+            columns << typed(m_main.field(i).fieldName(), m_main.field(i).dataType());
+        QStringList expectedColumns, expectedNames;
+        for (const auto &[name, type] : expected) {
+            expectedColumns << typed(name, type);
+            expectedNames << name;
         }
-        QStringList expectedNames;
-        for (const auto &column : expected)
-            expectedNames << column.first;
-        QCOMPARE(names, expectedNames);
+        QCOMPARE(columns, expectedColumns);
         QCOMPARE(r206::relatorioEmbarqueColumns(), expectedNames); // the list the window relies on
     }
 
@@ -129,26 +129,26 @@ private Q_SLOTS:
         QTest::addColumn<double>("shipment");
         QTest::addColumn<QStringList>("expected");
         // Columns as in kRowColumns.
-        QTest::newRow("parts A and B, latest lot first within a product")
+        QTest::newRow("traced and untraced lots, latest lot first within a product")
             << 1.0 << 10.0
             << QStringList{
-                   // A: two boxes of one traced item grouped; the item's establishment and dates
+                   // traced: two boxes of one traced item grouped; the item's establishment and dates
                    "501|Picanha|CX|SIF 4444 - 01 - 01/03/2024|10/03/2024|13/03/2024|2|22.5|20.5|GTA|DOC-80|4001|1|"
                    "01/03/2024|01/03/2024|31/03/2024|01/03/2024|80|900",
-                   // A: an item without data takes the supplier's establishment, the lot's slaughter date
+                   // traced: an item without data takes the supplier's establishment, the lot's slaughter date
                    // and the reception's certificate; no production-table item, no expiry
                    "501|Picanha|CX|SIF 3120 - 01 - 20/02/2024|09/03/2024|12/03/2024|1|13|12.25|CSI|CERT-RP|4001|1|"
                    "20/02/2024|20/02/2024|<null>|20/02/2024|81|900",
-                   // B, product without line: the label date as text; expiry from the lot's plus shelf days
+                   // untraced, product without line: the label date as text; expiry from the lot's plus shelf days
                    "502|Costela|CX|SIF 5555 - 01 - 27/02/2024|12/03/2024|15/03/2024|1|8|7|NF|CS-L5|5001|2|"
                    "26/02/2024|27/02/2024|20/06/2024|27/02/2024|<null>|<null>",
-                   // B, slaughter date 30/12/1899: the printed date throughout, expiry printed + 60
+                   // untraced, slaughter date 30/12/1899: the printed date throughout, expiry printed + 60
                    "502|Costela|CX|SIF 7777 - 01 - 25/02/2024|12/03/2024|15/03/2024|1|9|8|NF|CS-L6|5001|2|"
                    "25/02/2024|25/02/2024|25/04/2024|25/02/2024|<null>|<null>",
-                   // B, no slaughter date: the printed date, but the lot's own production date stays
+                   // untraced, no slaughter date: the printed date, but the lot's own production date stays
                    "502|Costela|CX|SIF 7777 - 01 - 24/02/2024|11/03/2024|14/03/2024|1|10|9|NF|CS-L7|5001|2|"
                    "23/02/2024|24/02/2024|24/04/2024|24/02/2024|<null>|<null>",
-                   // B, line of origin M; slaughter date present and no production date: none
+                   // untraced, line of origin M; slaughter date present and no production date: none
                    "503|Fígado|SC|SIF 7777 - 01 - 22/02/2024|XXX|08/03/2024|1|5.5|5|NF|CS-L8|5001|2|"
                    "<null>|22/02/2024|20/08/2024|22/02/2024|<null>|<null>",
                };

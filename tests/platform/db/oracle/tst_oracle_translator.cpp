@@ -40,8 +40,8 @@ QString errorOf(OracleFixture &fx, const QString &sql)
 
 void loadSmallSchema(OracleFixture &fx)
 {
-    fx.execFile(QStringLiteral("main_query_schema.sql"));
-    fx.execFile(QStringLiteral("main_query_data.sql"));
+    fx.execFile(QStringLiteral("shipments_schema.sql"));
+    fx.execFile(QStringLiteral("shipments_data.sql"));
     fx.exec(QStringLiteral(
         "INSERT INTO orvel_fis.empresa VALUES (3, 'Proibida', 'P', 1), (100, 'Cem', 'C', 2);"
         "INSERT INTO orvel_ven.romaneio VALUES (12, 1, NULL, '2024-03-14 09:00:00', '2024-03-15', 7),"
@@ -67,8 +67,8 @@ private Q_SLOTS:
     void outerJoinErrors();
     void namesAndTypes_data();
     void namesAndTypes();
-    void specStatements_data();
-    void specStatements();
+    void pluginStatements_data();
+    void pluginStatements();
     void blocksCallRoutinesAndRunDml_data();
     void blocksCallRoutinesAndRunDml();
     void setRoleNeverShowsThePassword_data();
@@ -202,7 +202,8 @@ void TestOracleTranslator::namesAndTypes()
     QCOMPARE(columnsText(result.columns), expected);
 }
 
-void TestOracleTranslator::specStatements_data()
+// Statements as the plug-in's windows and search dialogs write them: names, types and rows.
+void TestOracleTranslator::pluginStatements_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("columns");
@@ -252,7 +253,7 @@ void TestOracleTranslator::specStatements_data()
         << "2024-03-01,Z,primeira,primeira;2024-03-02,B,segunda,segunda";
 }
 
-void TestOracleTranslator::specStatements()
+void TestOracleTranslator::pluginStatements()
 {
     QFETCH(QString, sql);
     QFETCH(QString, columns);

@@ -16,10 +16,10 @@ struct Ident
     bool isEmpty() const { return text.isEmpty(); }
 };
 
-struct Query;
+struct CompoundSelect;
 struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
-using QueryPtr = std::unique_ptr<Query>;
+using CompoundSelectPtr = std::unique_ptr<CompoundSelect>;
 
 struct Expr
 {
@@ -34,10 +34,10 @@ struct Expr
         Unary,    // op: "-", "+", "NOT"; args[0]
         Binary,   // op: arithmetic, "||", comparison, "AND", "OR"; args[0], args[1]
         Case,     // args: [operand?] when/then pairs, [else]; hasOperand, hasElse
-        Subquery, // query
-        Exists,   // query
+        Subquery, // select
+        Exists,   // select
         InList,   // args[0] IN (args[1..]); negated
-        InQuery,  // args[0] IN (query); negated
+        InQuery,  // args[0] IN (select); negated
         Between,  // args[0] BETWEEN args[1] AND args[2]; negated
         IsNull,   // args[0] IS [NOT] NULL; negated
         Like,     // args[0] LIKE args[1] [ESCAPE args[2]]; negated
@@ -48,7 +48,7 @@ struct Expr
     QString op;
     std::vector<Ident> parts;
     std::vector<ExprPtr> args;
-    QueryPtr query;
+    CompoundSelectPtr select;
     bool outerJoin = false;
     bool distinct = false;
     bool negated = false;
@@ -73,7 +73,7 @@ struct TableRef
     enum class Join { Comma, Inner, Left, Right, Full, Cross };
     Join join = Join::Comma;
     std::vector<Ident> name; // [schema.]table; empty for a derived table
-    QueryPtr derived;
+    CompoundSelectPtr derived;
     Ident alias;
     ExprPtr on;
 };
@@ -96,7 +96,7 @@ struct SelectCore
     ExprPtr having;
 };
 
-struct Query
+struct CompoundSelect
 {
     std::vector<SelectCore> cores;
     std::vector<QString> setOps; // between cores: "UNION ALL", "UNION", "INTERSECT", "EXCEPT"
@@ -111,11 +111,11 @@ struct Assignment
 };
 
 // One statement of the Oracle dialect.
-struct Statement
+struct ParsedStatement
 {
     enum class Kind { Select, Insert, Update, Delete, Call, Block, SetRole, PassThrough, Nothing };
     Kind kind = Kind::Nothing;
-    QueryPtr query;           // Select; Insert ... SELECT
+    CompoundSelectPtr select; // Select; Insert ... SELECT
     std::vector<Ident> table; // Insert, Update, Delete target
     Ident alias;
     std::vector<Ident> columns;               // Insert column list
@@ -123,7 +123,7 @@ struct Statement
     std::vector<Assignment> assignments;      // Update
     ExprPtr where;                            // Update, Delete
     ExprPtr call;                             // Call: a Function or Column expression naming the routine
-    std::vector<Statement> body;              // Block
+    std::vector<ParsedStatement> body;        // Block
     QString role;                             // SetRole
     QString password;                         // SetRole; never shown anywhere
 };

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace db::sqlite::oracle {
 
@@ -45,6 +46,210 @@ QByteArray padded(int value, int width, bool fill)
             text.prepend('0');
     return text;
 }
+
+// Oracle's errors for a date text that does not match its model.
+enum DateError {
+    PictureEnded = 1830,
+    InvalidForMonth = 1839,
+    YearOutOfRange = 1841,
+    InvalidMonth = 1843,
+    InvalidDay = 1847,
+    Hour12OutOfRange = 1849,
+    Hour24OutOfRange = 1850,
+    MinuteOutOfRange = 1851,
+    SecondOutOfRange = 1852,
+    MeridianRequired = 1855,
+    NotNumeric = 1858,
+};
+
+const char *dateErrorText(int error)
+{
+    switch (error) {
+    case PictureEnded:
+        return "date format picture ends before converting entire input string";
+    case InvalidForMonth:
+        return "date not valid for month specified";
+    case YearOutOfRange:
+        return "(full) year must be between -4713 and +9999, and not be 0";
+    case InvalidMonth:
+        return "not a valid month";
+    case InvalidDay:
+        return "day of month must be between 1 and last day of month";
+    case Hour12OutOfRange:
+        return "hour must be between 1 and 12";
+    case Hour24OutOfRange:
+        return "hour must be between 0 and 23";
+    case MinuteOutOfRange:
+        return "minutes must be between 0 and 59";
+    case SecondOutOfRange:
+        return "seconds must be between 0 and 59";
+    case MeridianRequired:
+        return "AM/A.M. or PM/P.M. required";
+    default:
+        return "a non-numeric character was found where a numeric was expected";
+    }
+}
+
+// A date text read element by element into `out`; each reader returns 0 or a DateError.
+struct DateReading
+{
+    const QByteArray &text;
+    DateParts &out;
+    int currentYear;
+    int pos = 0;
+    bool meridian = false;
+    bool pm = false;
+
+    bool atEnd() const { return pos >= text.size(); }
+
+    // Up to `maxDigits` digits after blanks; returns how many were read.
+    int number(int maxDigits, int &value)
+    {
+        while (!atEnd() && text[pos] == ' ')
+            ++pos;
+        value = 0;
+        int count = 0;
+        while (!atEnd() && count < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
+            value = value * 10 + (text[pos] - '0');
+            ++pos;
+            ++count;
+        }
+        return count;
+    }
+
+    // RR: a two-digit year in the half century around the current year.
+    int roundedYear(int yy) const
+    {
+        const int century = currentYear / 100 * 100;
+        if (currentYear % 100 < 50)
+            return yy < 50 ? century + yy : century - 100 + yy;
+        return yy < 50 ? century + 100 + yy : century + yy;
+    }
+
+    // What is checked once every element has been read.
+    int finish()
+    {
+        while (!atEnd() && text[pos] == ' ')
+            ++pos;
+        if (!atEnd())
+            return PictureEnded;
+        if (meridian)
+            out.hour = out.hour % 12 + (pm ? 12 : 0);
+        if (out.day > daysInMonth(out.year, out.month))
+            return InvalidForMonth;
+        if (out.year < 1 || out.year > 9999)
+            return YearOutOfRange;
+        return 0;
+    }
+};
+
+using Reader = int (*)(DateReading &);
+
+int nothing(DateReading &)
+{
+    return 0;
+}
+
+// Oracle accepts any punctuation where the model has punctuation.
+int punctuation(DateReading &r)
+{
+    while (!r.atEnd() && !std::isalnum(static_cast<unsigned char>(r.text[r.pos])))
+        ++r.pos;
+    return 0;
+}
+
+// YYYY, RRRR: RRRR given two digits reads them as RR.
+template <bool Rounded> int fourDigitYear(DateReading &r)
+{
+    int value = 0;
+    const int count = r.number(4, value);
+    if (count == 0)
+        return NotNumeric;
+    r.out.year = Rounded && count <= 2 ? r.roundedYear(value) : value;
+    return 0;
+}
+
+// YY, RR: more than two digits are the year itself.
+template <bool Rounded> int twoDigitYear(DateReading &r)
+{
+    int value = 0;
+    const int count = r.number(4, value);
+    if (count == 0)
+        return NotNumeric;
+    if (count > 2)
+        r.out.year = value;
+    else
+        r.out.year = Rounded ? r.roundedYear(value) : r.currentYear / 100 * 100 + value;
+    return 0;
+}
+
+template <int DateParts::*Field, int Min, int Max, DateError OutOfRange> int twoDigitField(DateReading &r)
+{
+    int value = 0;
+    if (r.number(2, value) == 0)
+        return NotNumeric;
+    if (value < Min || value > Max)
+        return OutOfRange;
+    r.out.*Field = value;
+    return 0;
+}
+
+// MON, MONTH: either the full name or its first three letters, whatever the case.
+int monthName(DateReading &r)
+{
+    for (int month = 0; month < 12; ++month) {
+        const QByteArray full(monthNames[month]);
+        for (const QByteArray &candidate : {full, full.left(3)}) {
+            if (r.text.mid(r.pos, candidate.size()).toUpper() == candidate) {
+                r.out.month = month + 1;
+                r.pos += int(candidate.size());
+                return 0;
+            }
+        }
+    }
+    return InvalidMonth;
+}
+
+// DY, DAY: the day's name is skipped; the date gives the day of the week.
+int dayName(DateReading &r)
+{
+    while (!r.atEnd() && std::isalpha(static_cast<unsigned char>(r.text[r.pos])))
+        ++r.pos;
+    return 0;
+}
+
+int meridian(DateReading &r)
+{
+    const QByteArray word = r.text.mid(r.pos, 2).toUpper();
+    if (word != "AM" && word != "PM")
+        return MeridianRequired;
+    r.meridian = true;
+    r.pm = word == "PM";
+    r.pos += 2;
+    return 0;
+}
+
+// The readers of DateFormat::Kind, in its order.
+constexpr Reader readers[] = {
+    punctuation,
+    fourDigitYear<false>,
+    fourDigitYear<true>,
+    twoDigitYear<false>,
+    twoDigitYear<true>,
+    twoDigitField<&DateParts::month, 1, 12, InvalidMonth>,
+    monthName,
+    monthName,
+    twoDigitField<&DateParts::day, 1, 31, InvalidDay>,
+    dayName,
+    dayName,
+    twoDigitField<&DateParts::hour, 0, 23, Hour24OutOfRange>,
+    twoDigitField<&DateParts::hour, 1, 12, Hour12OutOfRange>,
+    twoDigitField<&DateParts::minute, 0, 59, MinuteOutOfRange>,
+    twoDigitField<&DateParts::second, 0, 59, SecondOutOfRange>,
+    meridian,
+    nothing,
+};
+static_assert(std::size(readers) == size_t(DateFormat::Kind::FillMode) + 1);
 } // namespace
 
 bool parseIsoDate(const char *s, int n, DateParts &out)
@@ -306,136 +511,15 @@ int DateFormat::parse(const QByteArray &text, DateParts &out, QString &message) 
 {
     const QDate today = QDate::currentDate();
     out = DateParts{today.year(), today.month(), 1, 0, 0, 0};
-    int pos = 0;
-    const int n = int(text.size());
-    bool pm = false, meridian = false;
-    auto fail = [&](int code, const char *text) {
-        message = QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(QLatin1String(text));
-        return code;
-    };
-    auto readNumber = [&](int maxDigits, int &value, int &count) {
-        while (pos < n && text[pos] == ' ')
-            ++pos;
-        value = 0;
-        count = 0;
-        while (pos < n && count < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
-            value = value * 10 + (text[pos] - '0');
-            ++pos;
-            ++count;
-        }
-        return count > 0;
-    };
-    auto rrYear = [&](int yy) {
-        const int current = today.year();
-        const int century = current / 100 * 100;
-        if (current % 100 < 50)
-            return yy < 50 ? century + yy : century - 100 + yy;
-        return yy < 50 ? century + 100 + yy : century + yy;
-    };
-    for (const Element &e : m_elements) {
-        int value = 0, count = 0;
-        switch (e.kind) {
-        case Kind::FillMode:
-            break;
-        case Kind::Literal:
-            // Oracle accepts any punctuation where the model has punctuation.
-            while (pos < n && !std::isalnum(static_cast<unsigned char>(text[pos])))
-                ++pos;
-            break;
-        case Kind::Year4:
-        case Kind::RYear4:
-            if (!readNumber(4, value, count))
-                return fail(1858, "a non-numeric character was found where a numeric was expected");
-            out.year = (e.kind == Kind::RYear4 && count <= 2) ? rrYear(value) : value;
-            break;
-        case Kind::Year2:
-        case Kind::RYear2:
-            if (!readNumber(4, value, count))
-                return fail(1858, "a non-numeric character was found where a numeric was expected");
-            out.year = count > 2 ? value : (e.kind == Kind::RYear2 ? rrYear(value) : today.year() / 100 * 100 + value);
-            break;
-        case Kind::Month:
-            if (!readNumber(2, value, count))
-                return fail(1858, "a non-numeric character was found where a numeric was expected");
-            if (value < 1 || value > 12)
-                return fail(1843, "not a valid month");
-            out.month = value;
-            break;
-        case Kind::MonAbbrev:
-        case Kind::MonthName: {
-            bool found = false;
-            for (int mIndex = 0; mIndex < 12 && !found; ++mIndex) {
-                const QByteArray full(monthNames[mIndex]);
-                for (const QByteArray &candidate : {full, full.left(3)}) {
-                    if (text.mid(pos, candidate.size()).toUpper() == candidate) {
-                        out.month = mIndex + 1;
-                        pos += int(candidate.size());
-                        found = true;
-                        break;
-                    }
-                }
-            }
-            if (!found)
-                return fail(1843, "not a valid month");
-            break;
-        }
-        case Kind::Day:
-            if (!readNumber(2, value, count))
-                return fail(1858, "a non-numeric character was found where a numeric was expected");
-            if (value < 1 || value > 31)
-                return fail(1847, "day of month must be between 1 and last day of month");
-            out.day = value;
-            break;
-        case Kind::DayAbbrev:
-        case Kind::DayName:
-            while (pos < n && std::isalpha(static_cast<unsigned char>(text[pos])))
-                ++pos;
-            break;
-        case Kind::Hour24:
-        case Kind::Hour12:
-            if (!readNumber(2, value, count))
-                return fail(1858, "a non-numeric character was found where a numeric was expected");
-            if (e.kind == Kind::Hour24 ? value > 23 : (value < 1 || value > 12))
-                return fail(e.kind == Kind::Hour24 ? 1850 : 1849,
-                    e.kind == Kind::Hour24 ? "hour must be between 0 and 23" : "hour must be between 1 and 12");
-            out.hour = value;
-            break;
-        case Kind::Minute:
-            if (!readNumber(2, value, count))
-                return fail(1858, "a non-numeric character was found where a numeric was expected");
-            if (value > 59)
-                return fail(1851, "minutes must be between 0 and 59");
-            out.minute = value;
-            break;
-        case Kind::Second:
-            if (!readNumber(2, value, count))
-                return fail(1858, "a non-numeric character was found where a numeric was expected");
-            if (value > 59)
-                return fail(1852, "seconds must be between 0 and 59");
-            out.second = value;
-            break;
-        case Kind::Meridian: {
-            const QByteArray word = text.mid(pos, 2).toUpper();
-            if (word != "AM" && word != "PM")
-                return fail(1855, "AM/A.M. or PM/P.M. required");
-            meridian = true;
-            pm = word == "PM";
-            pos += 2;
-            break;
-        }
-        }
-    }
-    while (pos < n && text[pos] == ' ')
-        ++pos;
-    if (pos < n)
-        return fail(1830, "date format picture ends before converting entire input string");
-    if (meridian)
-        out.hour = out.hour % 12 + (pm ? 12 : 0);
-    if (out.day > daysInMonth(out.year, out.month))
-        return fail(1839, "date not valid for month specified");
-    if (out.year < 1 || out.year > 9999)
-        return fail(1841, "(full) year must be between -4713 and +9999, and not be 0");
-    return 0;
+    DateReading reading{text, out, today.year()};
+    int error = 0;
+    for (auto e = m_elements.begin(); e != m_elements.end() && error == 0; ++e)
+        error = readers[size_t(e->kind)](reading);
+    if (error == 0)
+        error = reading.finish();
+    if (error != 0)
+        message = oraMessage(error, QLatin1String(dateErrorText(error)));
+    return error;
 }
 
 } // namespace db::sqlite::oracle

@@ -39,7 +39,7 @@ public:
     int parse(const QByteArray &text, DateParts &out, QString &message) const;
     bool hasTime() const { return m_hasTime; }
 
-private:
+    // The elements a model is made of; parsing keeps one reader per kind, in this order.
     enum class Kind {
         Literal,
         Year4,
@@ -59,6 +59,8 @@ private:
         Meridian,
         FillMode
     };
+
+private:
     struct Element
     {
         Kind kind;

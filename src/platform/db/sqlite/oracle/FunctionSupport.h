@@ -1,36 +1,16 @@
 #pragma once
 
+#include "../FunctionValues.h"
 #include "../OracleSession.h"
 #include "DateCore.h"
 
-#include <QByteArray>
-#include <sqlite3.h>
-
 namespace db::sqlite::oracle::support {
 
-// Helpers shared by the SQL functions of the dialect; each runs once per row, so they stay small.
+// Helpers of the dialect's SQL functions, over the engine's argument readers and result writers
+// (FunctionValues.h); each runs once per row, so they stay small.
 inline OracleSession *session(sqlite3_context *ctx)
 {
     return static_cast<OracleSession *>(sqlite3_user_data(ctx));
-}
-
-inline QByteArray textOf(sqlite3_value *v)
-{
-    return QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-inline void resultText(sqlite3_context *ctx, const QByteArray &text)
-{
-    if (text.isEmpty()) // Oracle has no empty string: it is null
-        sqlite3_result_null(ctx);
-    else
-        sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-}
-
-inline void resultError(sqlite3_context *ctx, const QString &message)
-{
-    const QByteArray utf8 = message.toUtf8();
-    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
 }
 
 // Reads a stored date; false (with the error set on ctx) when the value is not one.

@@ -15,11 +15,6 @@ void resultDate(sqlite3_context *ctx, const DateParts &date)
     sqlite3_result_text(ctx, buffer, canonicalText(date, buffer), SQLITE_TRANSIENT);
 }
 
-bool isNull(sqlite3_value *v)
-{
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
-
 void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     const QDateTime now = QDateTime::currentDateTime().addSecs(session(ctx)->clockOffsetSeconds);

@@ -8,31 +8,16 @@
 namespace db::sqlite::oracle::support {
 
 namespace {
-bool isNull(sqlite3_value *v)
-{
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
-
 // A number argument, text converted as TO_NUMBER does; false with ORA-01722 set otherwise.
 bool numberArgument(sqlite3_context *ctx, sqlite3_value *v, double &out)
 {
-    const int type = sqlite3_value_type(v);
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        out = sqlite3_value_double(v);
-        return true;
+    const std::optional<double> number = numberOf(v);
+    if (!number) {
+        resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+        return false;
     }
-    if (parseOracleNumber(textOf(v), out))
-        return true;
-    resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
-    return false;
-}
-
-void resultNumber(sqlite3_context *ctx, double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 9e15)
-        sqlite3_result_int64(ctx, (long long)value);
-    else
-        sqlite3_result_double(ctx, value);
+    out = *number;
+    return true;
 }
 
 void toCharNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)

@@ -10,11 +10,6 @@
 namespace db::sqlite::oracle::support {
 
 namespace {
-bool isNull(sqlite3_value *v)
-{
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
-
 bool isAscii(const QByteArray &text)
 {
     for (const char c : text)
@@ -194,8 +189,10 @@ void toCharAny(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     double number = 0;
     if (type == SQLITE_TEXT) {
-        if (!parseOracleNumber(textOf(argv[0]), number))
+        const std::optional<double> read = numberOf(argv[0]);
+        if (!read)
             return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+        number = *read;
     } else {
         number = sqlite3_value_double(argv[0]);
     }

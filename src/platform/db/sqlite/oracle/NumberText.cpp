@@ -2,10 +2,8 @@
 
 #include "OraError.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace db::sqlite::oracle {
 
@@ -43,47 +41,6 @@ QByteArray oracleNumberText(double value)
     else if (text.startsWith("-0."))
         text.remove(1, 1);
     return text;
-}
-
-bool parseOracleNumber(const QByteArray &raw, double &value)
-{
-    const QByteArray text = raw.trimmed();
-    if (text.isEmpty())
-        return false;
-    int i = 0;
-    const int n = int(text.size());
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    int digitCount = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        ++i;
-        ++digitCount;
-    }
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            ++digitCount;
-        }
-    }
-    if (digitCount == 0)
-        return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        int exponentDigits = 0;
-        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return false;
-    }
-    if (i != n)
-        return false;
-    value = std::strtod(text.constData(), nullptr);
-    return true;
 }
 
 NumberFormat::NumberFormat(const QString &model)

@@ -10,9 +10,6 @@ namespace db::sqlite::oracle {
 QByteArray oracleNumberText(double value);
 QByteArray oracleNumberText(long long value);
 
-// Reads text as TO_NUMBER does; false when it is not a number.
-bool parseOracleNumber(const QByteArray &text, double &value);
-
 // An Oracle number format model made of 9, 0, the separators , . G D and FM, compiled once.
 class NumberFormat
 {

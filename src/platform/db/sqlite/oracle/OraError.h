@@ -6,7 +6,12 @@
 
 namespace db::sqlite::oracle {
 
-// Raises a database error worded as Oracle words it: "ORA-nnnnn: text".
+// An error worded as Oracle words it: "ORA-nnnnn: text".
+inline QString oraMessage(int code, const QString &text)
+{
+    return QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(text);
+}
+
 [[noreturn]] inline void raiseOra(int code, const QString &text)
 {
     raiseOracleError(code, text);

@@ -128,17 +128,17 @@ void Parser::rejectUnsupportedWords() const
         raiseUnsupported(QStringLiteral("PL/SQL assignment (:=)"));
 }
 
-Statement Parser::parseStatement()
+ParsedStatement Parser::parseStatement()
 {
-    Statement st;
+    ParsedStatement st;
     const Token &first = peek();
     if (first.kind == Token::Kind::End) {
-        st.kind = Statement::Kind::Nothing;
+        st.kind = ParsedStatement::Kind::Nothing;
         return st;
     }
     if (first.isWord("SELECT") || first.isSymbol("(")) {
-        st.kind = Statement::Kind::Select;
-        st.query = parseQuery();
+        st.kind = ParsedStatement::Kind::Select;
+        st.select = parseCompoundSelect();
     } else if (first.isWord("INSERT")) {
         st = parseInsert();
     } else if (first.isWord("UPDATE")) {
@@ -157,7 +157,7 @@ Statement Parser::parseStatement()
         raiseUnsupported(QStringLiteral("MERGE"));
     } else if (first.isWord("CALL") || first.isWord("EXEC") || first.isWord("EXECUTE")) {
         next();
-        st.kind = Statement::Kind::Call;
+        st.kind = ParsedStatement::Kind::Call;
         st.call = parseNameOrCall();
     } else if (first.isWord("LOCK") || first.isWord("GRANT") || first.isWord("REVOKE") || first.isWord("TRUNCATE")
         || first.isWord("COMMENT") || first.isWord("RENAME") || first.isWord("FLASHBACK") || first.isWord("PURGE")
@@ -174,13 +174,13 @@ Statement Parser::parseStatement()
     return st;
 }
 
-Statement Parser::parseSetRole()
+ParsedStatement Parser::parseSetRole()
 {
     // SET ROLE role IDENTIFIED BY password. Nothing of the text may reach an error message.
     next();
     next();
-    Statement st;
-    st.kind = Statement::Kind::SetRole;
+    ParsedStatement st;
+    st.kind = ParsedStatement::Kind::SetRole;
     const Token &role = next();
     if (role.kind != Token::Kind::Word && role.kind != Token::Kind::QuotedIdent)
         raiseOra(1919, QStringLiteral("role does not exist"));
@@ -202,20 +202,20 @@ Statement Parser::parseSetRole()
     return st;
 }
 
-Statement Parser::parseBlock()
+ParsedStatement Parser::parseBlock()
 {
     expectWord("BEGIN");
-    Statement block;
-    block.kind = Statement::Kind::Block;
+    ParsedStatement block;
+    block.kind = ParsedStatement::Kind::Block;
     while (!peek().isWord("END")) {
         if (peek().kind == Token::Kind::End)
             raiseOra(6550, QStringLiteral("PLS-00103: Encountered the symbol \"end-of-file\""));
-        Statement entry = parseBlockEntry();
+        ParsedStatement entry = parseBlockEntry();
         if (!acceptSymbol(";"))
             raiseOra(6550,
                 QStringLiteral("PLS-00103: Encountered the symbol \"%1\" when expecting \";\"")
                     .arg(peek().kind == Token::Kind::End ? QStringLiteral("end-of-file") : peek().text));
-        if (entry.kind != Statement::Kind::Nothing)
+        if (entry.kind != ParsedStatement::Kind::Nothing)
             block.body.push_back(std::move(entry));
     }
     next();
@@ -225,10 +225,10 @@ Statement Parser::parseBlock()
     return block;
 }
 
-Statement Parser::parseBlockEntry()
+ParsedStatement Parser::parseBlockEntry()
 {
     const Token &t = peek();
-    Statement st;
+    ParsedStatement st;
     if (t.isWord("NULL")) {
         next();
         return st; // Nothing
@@ -248,7 +248,7 @@ Statement Parser::parseBlockEntry()
             raiseUnsupported(QStringLiteral("PL/SQL %1 statement").arg(t.text.toUpper()));
     if (t.kind != Token::Kind::Word && t.kind != Token::Kind::QuotedIdent)
         raiseOra(6550, QStringLiteral("PLS-00103: Encountered the symbol \"%1\"").arg(t.text));
-    st.kind = Statement::Kind::Call;
+    st.kind = ParsedStatement::Kind::Call;
     st.call = parseNameOrCall();
     if (st.call->kind != Expr::Kind::Function && st.call->kind != Expr::Kind::Column)
         raiseOra(6550, QStringLiteral("PLS-00103: invalid procedure call"));
@@ -257,12 +257,12 @@ Statement Parser::parseBlockEntry()
     return st;
 }
 
-Statement Parser::parseInsert()
+ParsedStatement Parser::parseInsert()
 {
     expectWord("INSERT");
     expectWord("INTO");
-    Statement st;
-    st.kind = Statement::Kind::Insert;
+    ParsedStatement st;
+    st.kind = ParsedStatement::Kind::Insert;
     st.table = parseDottedName();
     if (peek().kind == Token::Kind::Word && !peek().isWord("VALUES") && !peek().isWord("SELECT"))
         st.alias = parseIdent();
@@ -284,18 +284,18 @@ Statement Parser::parseInsert()
             st.values.push_back(std::move(row));
         } while (acceptSymbol(","));
     } else {
-        st.query = parseQuery();
+        st.select = parseCompoundSelect();
     }
     if (peek().isWord("RETURNING") || peek().isWord("LOG"))
         rejectUnsupportedWords();
     return st;
 }
 
-Statement Parser::parseUpdate()
+ParsedStatement Parser::parseUpdate()
 {
     expectWord("UPDATE");
-    Statement st;
-    st.kind = Statement::Kind::Update;
+    ParsedStatement st;
+    st.kind = ParsedStatement::Kind::Update;
     st.table = parseDottedName();
     if (!peek().isWord("SET"))
         st.alias = parseIdent();
@@ -316,12 +316,12 @@ Statement Parser::parseUpdate()
     return st;
 }
 
-Statement Parser::parseDelete()
+ParsedStatement Parser::parseDelete()
 {
     expectWord("DELETE");
     acceptWord("FROM"); // Oracle does not need it; SQLite does
-    Statement st;
-    st.kind = Statement::Kind::Delete;
+    ParsedStatement st;
+    st.kind = ParsedStatement::Kind::Delete;
     st.table = parseDottedName();
     if (peek().kind == Token::Kind::Word && !isReserved(peek()))
         st.alias = parseIdent();
@@ -331,14 +331,14 @@ Statement Parser::parseDelete()
     return st;
 }
 
-QueryPtr Parser::parseQuery()
+CompoundSelectPtr Parser::parseCompoundSelect()
 {
-    auto query = std::make_unique<Query>();
+    auto query = std::make_unique<CompoundSelect>();
     auto parseOperand = [&]() {
         if (peek().isSymbol("(")) {
             // A parenthesised query as a branch: only a plain one can be merged into the chain.
             next();
-            QueryPtr inner = parseQuery();
+            CompoundSelectPtr inner = parseCompoundSelect();
             expectSymbol(")");
             if (inner->cores.size() != 1 || !inner->orderBy.empty())
                 raiseUnsupported(QStringLiteral("parenthesised set operation"));
@@ -504,7 +504,7 @@ TableRef Parser::parseTableRef()
 {
     TableRef ref;
     if (acceptSymbol("(")) {
-        ref.derived = parseQuery();
+        ref.derived = parseCompoundSelect();
         expectSymbol(")");
     } else if (peek().isWord("TABLE") && peek(1).isSymbol("(")) {
         raiseUnsupported(QStringLiteral("TABLE() collection expression"));

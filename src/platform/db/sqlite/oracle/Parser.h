@@ -15,7 +15,7 @@ class Parser
 {
 public:
     Parser(const QString &sql, std::vector<Token> tokens);
-    Statement parseStatement();
+    ParsedStatement parseStatement();
 
     const std::vector<Token> &tokens() const { return m_tokens; }
 
@@ -30,13 +30,13 @@ private:
     int index() const { return m_pos; }
     int lastIndex() const;
 
-    Statement parseBlock();
-    Statement parseBlockEntry();
-    Statement parseSetRole();
-    Statement parseInsert();
-    Statement parseUpdate();
-    Statement parseDelete();
-    QueryPtr parseQuery();
+    ParsedStatement parseBlock();
+    ParsedStatement parseBlockEntry();
+    ParsedStatement parseSetRole();
+    ParsedStatement parseInsert();
+    ParsedStatement parseUpdate();
+    ParsedStatement parseDelete();
+    CompoundSelectPtr parseCompoundSelect();
     SelectCore parseCore();
     void parseFrom(SelectCore &core);
     TableRef parseTableRef();

@@ -121,7 +121,7 @@ ExprPtr Parser::parseComparison()
             if (peek().isWord("SELECT")) {
                 e = make(Expr::Kind::InQuery);
                 e->args.push_back(std::move(left));
-                e->query = parseQuery();
+                e->select = parseCompoundSelect();
             } else {
                 e = make(Expr::Kind::InList);
                 e->args.push_back(std::move(left));
@@ -208,7 +208,7 @@ ExprPtr Parser::parsePrimary()
             ExprPtr e;
             if (peek().isWord("SELECT")) {
                 e = make(Expr::Kind::Subquery);
-                e->query = parseQuery();
+                e->select = parseCompoundSelect();
             } else {
                 e = make(Expr::Kind::Paren);
                 e->args.push_back(parseExpr());
@@ -232,7 +232,7 @@ ExprPtr Parser::parsePrimary()
             next();
             expectSymbol("(");
             auto e = make(Expr::Kind::Exists);
-            e->query = parseQuery();
+            e->select = parseCompoundSelect();
             expectSymbol(")");
             return finish(std::move(e), first);
         }

@@ -82,14 +82,14 @@ std::shared_ptr<const Translation> Translator::translate(const QString &oracleSq
         translation->statements.push_back(oracleSql);
     } else {
         Parser parser(oracleSql, tokens);
-        const Statement statement = parser.parseStatement();
+        const ParsedStatement statement = parser.parseStatement();
         // A role's password must not stay in memory longer than the statement runs.
-        cacheable = statement.kind != Statement::Kind::SetRole;
+        cacheable = statement.kind != ParsedStatement::Kind::SetRole;
         Writer writer(oracleSql, parser.tokens(), m_cache->columnType, m_cache->tableColumns);
-        std::vector<ColumnInfo> columns;
+        std::vector<TypedColumn> columns;
         bool complete = true;
         translation->statements = writer.statement(statement, &columns, &complete);
-        if (statement.kind == Statement::Kind::Select) {
+        if (statement.kind == ParsedStatement::Kind::Select) {
             // Past a * whose columns are unknown, positions are unknown: hint only before it.
             size_t hinted = columns.size();
             if (!complete)
@@ -97,8 +97,8 @@ std::shared_ptr<const Translation> Translator::translate(const QString &oracleSq
             for (size_t i = 0; i < hinted; ++i)
                 translation->columns.push_back(ColumnHint{columns[i].name, columns[i].type});
         }
-        if ((statement.kind == Statement::Kind::Select || statement.kind == Statement::Kind::Delete
-                || statement.kind == Statement::Kind::Update || statement.kind == Statement::Kind::Insert)
+        if ((statement.kind == ParsedStatement::Kind::Select || statement.kind == ParsedStatement::Kind::Delete
+                || statement.kind == ParsedStatement::Kind::Update || statement.kind == ParsedStatement::Kind::Insert)
             && translation->statements.size() == 1 && sameTokens(tokens, translation->statements.front()))
             translation->statements.front() = oracleSql;
     }

@@ -11,7 +11,7 @@
 
 namespace db::sqlite::oracle {
 
-struct ColumnInfo
+struct TypedColumn
 {
     QString name; // as Oracle names it
     FieldType type = FieldType::Unknown;
@@ -26,7 +26,7 @@ struct Source
     bool hasAlias = false;
     bool derived = false;
     bool dual = false;
-    std::vector<ColumnInfo> columns; // a derived table's columns; a table's when they can be listed
+    std::vector<TypedColumn> columns; // a derived table's columns; a table's when they can be listed
     bool columnsKnown = false;
 };
 
@@ -45,10 +45,10 @@ struct TypedSql
     bool textLiteral = false;
 };
 
-struct QuerySql
+struct SelectSql
 {
     QString sql;
-    std::vector<ColumnInfo> columns;
+    std::vector<TypedColumn> columns;
     bool columnsComplete = true; // false when a * over a table whose columns could not be listed
     size_t knownPrefix = 0;      // how many leading columns are surely in place when not complete
 };
@@ -61,18 +61,18 @@ public:
     Writer(const QString &sql, const std::vector<Token> &tokens, const ColumnTypeLookup &columnType,
         const TableColumnsLookup &tableColumns);
 
-    QuerySql query(const Query &q, const Scope *outer, bool derived);
-    std::vector<QString> statement(const Statement &st, std::vector<ColumnInfo> *columns, bool *columnsComplete);
+    SelectSql compoundSelect(const CompoundSelect &q, const Scope *outer, bool derived);
+    std::vector<QString> statement(const ParsedStatement &st, std::vector<TypedColumn> *columns, bool *columnsComplete);
 
     TypedSql expr(const Expr &e, const Scope &scope);
     size_t lastKnownPrefix() const { return m_statementKnownPrefix; }
 
 private:
-    QuerySql core(const SelectCore &c, const Scope *outer, bool derived);
+    SelectSql core(const SelectCore &c, const Scope *outer, bool derived);
     Source sourceFor(const TableRef &ref, const Scope *outer);
     QString tableSql(const TableRef &ref, const Source &source, const Scope *outer);
     void listColumns(Source &source);
-    std::vector<QString> dml(const Statement &st);
+    std::vector<QString> dml(const ParsedStatement &st);
     QString routineCall(
         const std::vector<Ident> &parts, const std::vector<ExprPtr> *args, const Scope &scope, FieldType *type);
 

@@ -93,7 +93,7 @@ Writer::Resolved Writer::resolveColumn(const std::vector<Ident> &parts, const Sc
     };
     auto columnIn = [&](const Source &source, const Ident &column, FieldType &type) {
         if (source.derived || source.columnsKnown) {
-            for (const ColumnInfo &c : source.columns) {
+            for (const TypedColumn &c : source.columns) {
                 if (same(column, c.name)) {
                     type = c.type;
                     return true;
@@ -361,14 +361,14 @@ TypedSql Writer::expr(const Expr &e, const Scope &scope)
         return out;
     }
     case Expr::Kind::Subquery: {
-        const QuerySql q = query(*e.query, &scope, false);
+        const SelectSql q = compoundSelect(*e.select, &scope, false);
         out.sql = QLatin1Char('(') + q.sql + QLatin1Char(')');
         if (!q.columns.empty())
             out.type = q.columns.front().type;
         return out;
     }
     case Expr::Kind::Exists:
-        out.sql = QStringLiteral("EXISTS (") + query(*e.query, &scope, false).sql + QLatin1Char(')');
+        out.sql = QStringLiteral("EXISTS (") + compoundSelect(*e.select, &scope, false).sql + QLatin1Char(')');
         return out;
     case Expr::Kind::InList: {
         const TypedSql left = expr(*e.args[0], scope);
@@ -383,7 +383,7 @@ TypedSql Writer::expr(const Expr &e, const Scope &scope)
     }
     case Expr::Kind::InQuery:
         out.sql = expr(*e.args[0], scope).sql + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("))
-            + query(*e.query, &scope, false).sql + QLatin1Char(')');
+            + compoundSelect(*e.select, &scope, false).sql + QLatin1Char(')');
         return out;
     case Expr::Kind::Between: {
         const TypedSql value = expr(*e.args[0], scope);

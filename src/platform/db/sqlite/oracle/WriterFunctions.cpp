@@ -28,6 +28,9 @@ FieldType firstKnown(const std::vector<TypedSql> &args, size_t from = 0, size_t 
     return FieldType::Unknown;
 }
 
+// Oracle's limit on a function's arguments.
+constexpr size_t manyArgs = 255;
+
 void requireArguments(const QString &name, size_t count, size_t min, size_t max)
 {
     if (count < min)
@@ -40,6 +43,237 @@ bool isDayTruncation(const TypedSql &unit)
 {
     const QString u = unit.sql.toUpper();
     return u == QLatin1String("'DD'") || u == QLatin1String("'DDD'") || u == QLatin1String("'J'");
+}
+
+// One call of a built-in, its arguments already written.
+struct BuiltInCall
+{
+    const Expr &expr;
+    const QString &name; // in capitals
+    std::vector<TypedSql> args;
+    const char *target = nullptr;        // the SQLite function the table names, if any
+    FieldType type = FieldType::Unknown; // the result type the table names, if fixed
+};
+
+QStringList textArgs(const BuiltInCall &c)
+{
+    QStringList list;
+    for (const TypedSql &a : c.args)
+        list << Writer::asText(a).sql;
+    return list;
+}
+
+TypedSql typed(const QString &sql, FieldType type)
+{
+    TypedSql out;
+    out.sql = sql;
+    out.type = type;
+    return out;
+}
+
+QString distinctPrefix(const BuiltInCall &c)
+{
+    return c.expr.distinct ? QStringLiteral("DISTINCT ") : QString();
+}
+
+// The table's SQLite function over the arguments as they are.
+TypedSql sameArguments(const BuiltInCall &c)
+{
+    return typed(call(c.target, sqlOf(c.args)), c.type);
+}
+
+// The table's SQLite function over the arguments read as text.
+TypedSql textArguments(const BuiltInCall &c)
+{
+    return typed(call(c.target, textArgs(c)), c.type);
+}
+
+// Oracle has no empty text: trimming everything away gives null.
+TypedSql trimmed(const BuiltInCall &c)
+{
+    return typed(call("NULLIF", {call(c.target, textArgs(c)), QStringLiteral("''")}), FieldType::Text);
+}
+
+TypedSql writeNvl(const BuiltInCall &c)
+{
+    std::vector<TypedSql> args = c.args;
+    if (isDateType(args[0].type))
+        args[1] = Writer::asDate(args[1]);
+    else if (isDateType(args[1].type))
+        args[0] = Writer::asDate(args[0]);
+    return typed(call("IFNULL", sqlOf(args)), firstKnown(args));
+}
+
+TypedSql writeNvl2(const BuiltInCall &c)
+{
+    const auto &a = c.args;
+    return typed(QStringLiteral("CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END").arg(a[0].sql, a[1].sql, a[2].sql),
+        firstKnown(a, 1));
+}
+
+TypedSql writeCoalesce(const BuiltInCall &c)
+{
+    return typed(call("COALESCE", sqlOf(c.args)), firstKnown(c.args));
+}
+
+TypedSql writeToChar(const BuiltInCall &c)
+{
+    const size_t n = c.args.size();
+    const TypedSql &value = c.args[0];
+    const QString model = n > 1 ? c.args[1].sql : QStringLiteral("NULL");
+    if (isDateType(value.type))
+        return typed(call("ora_to_char_date", {value.sql, model}), FieldType::Text);
+    if (isNumberType(value.type))
+        return typed(n > 1 ? call("ora_to_char_num", {value.sql, model}) : call("ora_to_char_num", {value.sql}),
+            FieldType::Text);
+    if (value.type == FieldType::Text && n == 1)
+        return typed(value.sql, FieldType::Text); // TO_CHAR of text is the text
+    return typed(n > 1 ? call("ora_to_char", {value.sql, model}) : call("ora_to_char", {value.sql}), FieldType::Text);
+}
+
+TypedSql writeToDate(const BuiltInCall &c)
+{
+    const auto &a = c.args;
+    const size_t n = a.size();
+    if (isDateType(a[0].type))
+        return a[0];
+    return typed(call("ora_to_date", {a[0].sql, n > 1 ? a[1].sql : QStringLiteral("NULL")}),
+        n > 1 && a[1].sql.contains(QLatin1String("HH"), Qt::CaseInsensitive) ? FieldType::DateTime : FieldType::Date);
+}
+
+TypedSql writeTrunc(const BuiltInCall &c)
+{
+    const auto &a = c.args;
+    if (isDateType(a[0].type)) {
+        // Stored dates begin with their day: cutting the text is the cheapest TRUNC.
+        return typed(a.size() == 1 || isDayTruncation(a[1])
+                ? call("substr", {a[0].sql, QStringLiteral("1"), QStringLiteral("10")})
+                : call("ora_trunc_date", sqlOf(a)),
+            FieldType::Date);
+    }
+    if (isNumberType(a[0].type))
+        return typed(call("ora_trunc_num", sqlOf(a)), FieldType::Float);
+    return typed(call("ora_trunc", sqlOf(a)), FieldType::Unknown);
+}
+
+TypedSql writeRound(const BuiltInCall &c)
+{
+    if (isDateType(c.args[0].type))
+        raiseUnsupported(QStringLiteral("ROUND of a date"));
+    return sameArguments(c);
+}
+
+TypedSql writeSubstr(const BuiltInCall &c)
+{
+    QStringList list = sqlOf(c.args);
+    list[0] = Writer::asText(c.args[0]).sql;
+    return typed(call("ora_substr", list), FieldType::Text);
+}
+
+TypedSql writeReplace(const BuiltInCall &c)
+{
+    const QStringList list = textArgs(c);
+    const QString with = c.args.size() > 2 ? call("IFNULL", {list[2], QStringLiteral("''")}) : QStringLiteral("''");
+    return typed(
+        call("NULLIF",
+            {call("replace", {list[0], call("IFNULL", {list[1], QStringLiteral("''")}), with}), QStringLiteral("''")}),
+        FieldType::Text);
+}
+
+TypedSql greatestOrLeast(const BuiltInCall &c)
+{
+    std::vector<TypedSql> args = c.args;
+    if (args.size() == 1)
+        return args[0];
+    if (isDateType(args[0].type))
+        for (TypedSql &a : args)
+            a = Writer::asDate(a);
+    return typed(call(c.target, sqlOf(args)), args[0].type);
+}
+
+// ADD_MONTHS, LAST_DAY: a date whatever the first argument's written type.
+TypedSql dateFunction(const BuiltInCall &c)
+{
+    QStringList list = sqlOf(c.args);
+    list[0] = Writer::asDate(c.args[0]).sql;
+    return typed(call(c.target, list), isDateType(c.args[0].type) ? c.args[0].type : FieldType::Date);
+}
+
+// COUNT, SUM, AVG, MIN, MAX; the table gives the type of all but MIN and MAX.
+TypedSql aggregate(const BuiltInCall &c)
+{
+    return typed(c.name.toLower() + QLatin1Char('(') + distinctPrefix(c) + c.args[0].sql + QLatin1Char(')'),
+        c.type == FieldType::Unknown ? c.args[0].type : c.type);
+}
+
+// Anything else goes to SQLite as written; one it does not have is reported by name.
+TypedSql passedOn(const BuiltInCall &c)
+{
+    static const char *const unsupported[]
+        = {"LISTAGG", "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "SYS_CONNECT_BY_PATH", "XMLAGG",
+            "RANK", "DENSE_RANK", "ROW_NUMBER", "LAG", "LEAD", "MONTHS_BETWEEN"};
+    for (const char *u : unsupported)
+        if (c.name == QLatin1String(u))
+            raiseUnsupported(QStringLiteral("function %1").arg(c.name));
+    return typed(Writer::identSql(c.expr.parts.front()) + QLatin1Char('(') + distinctPrefix(c)
+            + sqlOf(c.args).join(QStringLiteral(", ")) + QLatin1Char(')'),
+        FieldType::Unknown);
+}
+
+struct BuiltIn
+{
+    const char *name;
+    size_t minArgs, maxArgs;
+    TypedSql (*write)(const BuiltInCall &);
+    const char *target = nullptr;
+    FieldType type = FieldType::Unknown;
+};
+
+// Oracle's built-ins by name (DECODE aside: it reads its arguments itself).
+const BuiltIn builtIns[] = {
+    {"NVL", 2, 2, writeNvl},
+    {"NVL2", 3, 3, writeNvl2},
+    {"COALESCE", 2, manyArgs, writeCoalesce},
+    {"TO_CHAR", 1, 3, writeToChar},
+    {"TO_DATE", 1, 3, writeToDate},
+    {"TO_NUMBER", 1, 1, sameArguments, "ora_to_number", FieldType::Float},
+    {"TRUNC", 1, 2, writeTrunc},
+    {"ROUND", 1, 2, writeRound, "round", FieldType::Float},
+    {"SUBSTR", 2, 3, writeSubstr},
+    {"UPPER", 1, 1, textArguments, "ora_upper", FieldType::Text},
+    {"LOWER", 1, 1, textArguments, "ora_lower", FieldType::Text},
+    {"INITCAP", 1, 1, textArguments, "ora_initcap", FieldType::Text},
+    {"LPAD", 2, 3, textArguments, "ora_lpad", FieldType::Text},
+    {"RPAD", 2, 3, textArguments, "ora_rpad", FieldType::Text},
+    {"LENGTH", 1, 1, textArguments, "length", FieldType::Float},
+    {"INSTR", 2, 2, textArguments, "instr", FieldType::Float},
+    {"REPLACE", 2, 3, writeReplace},
+    {"TRIM", 1, 2, trimmed, "trim"},
+    {"LTRIM", 1, 2, trimmed, "ltrim"},
+    {"RTRIM", 1, 2, trimmed, "rtrim"},
+    {"MOD", 2, 2, sameArguments, "ora_mod", FieldType::Float},
+    {"CEIL", 1, 1, sameArguments, "ora_ceil", FieldType::Float},
+    {"FLOOR", 1, 1, sameArguments, "ora_floor", FieldType::Float},
+    {"ABS", 1, 1, sameArguments, "abs", FieldType::Float},
+    {"SIGN", 1, 1, sameArguments, "sign", FieldType::Float},
+    {"GREATEST", 1, manyArgs, greatestOrLeast, "max"},
+    {"LEAST", 1, manyArgs, greatestOrLeast, "min"},
+    {"ADD_MONTHS", 2, 2, dateFunction, "ora_add_months"},
+    {"LAST_DAY", 1, 1, dateFunction, "ora_last_day"},
+    {"CHR", 1, 1, sameArguments, "char", FieldType::Text},
+    {"COUNT", 1, 1, aggregate, nullptr, FieldType::Float},
+    {"SUM", 1, 1, aggregate, nullptr, FieldType::Float},
+    {"AVG", 1, 1, aggregate, nullptr, FieldType::Float},
+    {"MIN", 1, 1, aggregate},
+    {"MAX", 1, 1, aggregate},
+};
+
+const BuiltIn *findBuiltIn(const QString &name)
+{
+    for (const BuiltIn &b : builtIns)
+        if (name == QLatin1String(b.name))
+            return &b;
+    return nullptr;
 }
 } // namespace
 
@@ -68,7 +302,7 @@ QString Writer::nullTestOf(const Expr &e, const TypedSql &written, const Scope &
 TypedSql Writer::decode(const Expr &e, const Scope &scope)
 {
     // DECODE compares like IS: a null search value matches a null.
-    requireArguments(QStringLiteral("DECODE"), e.args.size(), 3, 255);
+    requireArguments(QStringLiteral("DECODE"), e.args.size(), 3, manyArgs);
     const std::vector<TypedSql> args = arguments(e, scope);
     TypedSql subject = args[0];
     const bool hasDefault = args.size() % 2 == 0;
@@ -131,174 +365,14 @@ TypedSql Writer::function(const Expr &e, const Scope &scope)
     const QString name = e.parts.front().text.toUpper();
     if (name == QLatin1String("DECODE"))
         return decode(e, scope);
-    std::vector<TypedSql> args = arguments(e, scope);
-    const size_t n = args.size();
-    TypedSql out;
-    auto textArgs = [&]() {
-        QStringList list;
-        for (const TypedSql &a : args)
-            list << asText(a).sql;
-        return list;
-    };
-    if (name == QLatin1String("NVL")) {
-        requireArguments(name, n, 2, 2);
-        if (isDateType(args[0].type))
-            args[1] = asDate(args[1]);
-        else if (isDateType(args[1].type))
-            args[0] = asDate(args[0]);
-        out.sql = call("IFNULL", sqlOf(args));
-        out.type = firstKnown(args);
-    } else if (name == QLatin1String("NVL2")) {
-        requireArguments(name, n, 3, 3);
-        out.sql
-            = QStringLiteral("CASE WHEN %1 IS NOT NULL THEN %2 ELSE %3 END").arg(args[0].sql, args[1].sql, args[2].sql);
-        out.type = firstKnown(args, 1);
-    } else if (name == QLatin1String("COALESCE")) {
-        requireArguments(name, n, 2, 255);
-        out.sql = call("COALESCE", sqlOf(args));
-        out.type = firstKnown(args);
-    } else if (name == QLatin1String("TO_CHAR")) {
-        requireArguments(name, n, 1, 3);
-        const TypedSql &value = args[0];
-        const QString model = n > 1 ? args[1].sql : QStringLiteral("NULL");
-        if (isDateType(value.type))
-            out.sql = call("ora_to_char_date", {value.sql, model});
-        else if (isNumberType(value.type))
-            out.sql = n > 1 ? call("ora_to_char_num", {value.sql, model}) : call("ora_to_char_num", {value.sql});
-        else if (value.type == FieldType::Text && n == 1)
-            out.sql = value.sql; // TO_CHAR of text is the text
-        else
-            out.sql = n > 1 ? call("ora_to_char", {value.sql, model}) : call("ora_to_char", {value.sql});
-        out.type = FieldType::Text;
-    } else if (name == QLatin1String("TO_DATE")) {
-        requireArguments(name, n, 1, 3);
-        if (isDateType(args[0].type))
-            return args[0];
-        out.sql = call("ora_to_date", {args[0].sql, n > 1 ? args[1].sql : QStringLiteral("NULL")});
-        out.type = n > 1 && args[1].sql.contains(QLatin1String("HH"), Qt::CaseInsensitive) ? FieldType::DateTime
-                                                                                           : FieldType::Date;
-    } else if (name == QLatin1String("TO_NUMBER")) {
-        requireArguments(name, n, 1, 1);
-        out.sql = call("ora_to_number", {args[0].sql});
-        out.type = FieldType::Float;
-    } else if (name == QLatin1String("TRUNC")) {
-        requireArguments(name, n, 1, 2);
-        if (isDateType(args[0].type)) {
-            // Stored dates begin with their day: cutting the text is the cheapest TRUNC.
-            out.sql = n == 1 || isDayTruncation(args[1])
-                ? call("substr", {args[0].sql, QStringLiteral("1"), QStringLiteral("10")})
-                : call("ora_trunc_date", sqlOf(args));
-            out.type = FieldType::Date;
-        } else if (isNumberType(args[0].type)) {
-            out.sql = call("ora_trunc_num", sqlOf(args));
-            out.type = FieldType::Float;
-        } else {
-            out.sql = call("ora_trunc", sqlOf(args));
-        }
-    } else if (name == QLatin1String("ROUND")) {
-        requireArguments(name, n, 1, 2);
-        if (isDateType(args[0].type))
-            raiseUnsupported(QStringLiteral("ROUND of a date"));
-        out.sql = call("round", sqlOf(args));
-        out.type = FieldType::Float;
-    } else if (name == QLatin1String("SUBSTR")) {
-        requireArguments(name, n, 2, 3);
-        QStringList list = sqlOf(args);
-        list[0] = asText(args[0]).sql;
-        out.sql = call("ora_substr", list);
-        out.type = FieldType::Text;
-    } else if (name == QLatin1String("UPPER") || name == QLatin1String("LOWER") || name == QLatin1String("INITCAP")) {
-        requireArguments(name, n, 1, 1);
-        out.sql = call(name == QLatin1String("UPPER") ? "ora_upper"
-                : name == QLatin1String("LOWER")      ? "ora_lower"
-                                                      : "ora_initcap",
-            textArgs());
-        out.type = FieldType::Text;
-    } else if (name == QLatin1String("LPAD") || name == QLatin1String("RPAD")) {
-        requireArguments(name, n, 2, 3);
-        out.sql = call(name == QLatin1String("LPAD") ? "ora_lpad" : "ora_rpad", textArgs());
-        out.type = FieldType::Text;
-    } else if (name == QLatin1String("LENGTH")) {
-        requireArguments(name, n, 1, 1);
-        out.sql = call("length", textArgs());
-        out.type = FieldType::Float;
-    } else if (name == QLatin1String("INSTR")) {
-        requireArguments(name, n, 2, 2);
-        out.sql = call("instr", textArgs());
-        out.type = FieldType::Float;
-    } else if (name == QLatin1String("REPLACE")) {
-        requireArguments(name, n, 2, 3);
-        QStringList list = textArgs();
-        const QString with = n > 2 ? call("IFNULL", {list[2], QStringLiteral("''")}) : QStringLiteral("''");
-        out.sql = call("NULLIF",
-            {call("replace", {list[0], call("IFNULL", {list[1], QStringLiteral("''")}), with}), QStringLiteral("''")});
-        out.type = FieldType::Text;
-    } else if (name == QLatin1String("TRIM") || name == QLatin1String("LTRIM") || name == QLatin1String("RTRIM")) {
-        requireArguments(name, n, 1, 2);
-        // Oracle has no empty text: trimming everything away gives null.
-        out.sql = call("NULLIF",
-            {call(name == QLatin1String("TRIM")       ? "trim"
-                     : name == QLatin1String("LTRIM") ? "ltrim"
-                                                      : "rtrim",
-                 textArgs()),
-                QStringLiteral("''")});
-        out.type = FieldType::Text;
-    } else if (name == QLatin1String("MOD")) {
-        requireArguments(name, n, 2, 2);
-        out.sql = call("ora_mod", sqlOf(args));
-        out.type = FieldType::Float;
-    } else if (name == QLatin1String("CEIL") || name == QLatin1String("FLOOR")) {
-        requireArguments(name, n, 1, 1);
-        out.sql = call(name == QLatin1String("CEIL") ? "ora_ceil" : "ora_floor", sqlOf(args));
-        out.type = FieldType::Float;
-    } else if (name == QLatin1String("ABS") || name == QLatin1String("SIGN")) {
-        requireArguments(name, n, 1, 1);
-        out.sql = call(name == QLatin1String("ABS") ? "abs" : "sign", sqlOf(args));
-        out.type = FieldType::Float;
-    } else if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
-        requireArguments(name, n, 1, 255);
-        if (n == 1)
-            return args[0];
-        if (isDateType(args[0].type))
-            for (TypedSql &a : args)
-                a = asDate(a);
-        out.sql = call(name == QLatin1String("GREATEST") ? "max" : "min", sqlOf(args));
-        out.type = args[0].type;
-    } else if (name == QLatin1String("ADD_MONTHS")) {
-        requireArguments(name, n, 2, 2);
-        out.sql = call("ora_add_months", {asDate(args[0]).sql, args[1].sql});
-        out.type = isDateType(args[0].type) ? args[0].type : FieldType::Date;
-    } else if (name == QLatin1String("LAST_DAY")) {
-        requireArguments(name, n, 1, 1);
-        out.sql = call("ora_last_day", {asDate(args[0]).sql});
-        out.type = isDateType(args[0].type) ? args[0].type : FieldType::Date;
-    } else if (name == QLatin1String("CHR")) {
-        requireArguments(name, n, 1, 1);
-        out.sql = call("char", sqlOf(args));
-        out.type = FieldType::Text;
-    } else if (name == QLatin1String("COUNT") || name == QLatin1String("SUM") || name == QLatin1String("AVG")) {
-        requireArguments(name, n, 1, 1);
-        out.sql = (name == QLatin1String("COUNT") ? QStringLiteral("count(") : name.toLower() + QLatin1Char('('))
-            + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + args[0].sql + QLatin1Char(')');
-        out.type = FieldType::Float;
-    } else if (name == QLatin1String("MIN") || name == QLatin1String("MAX")) {
-        requireArguments(name, n, 1, 1);
-        out.sql = name.toLower() + QLatin1Char('(') + (e.distinct ? QStringLiteral("DISTINCT ") : QString())
-            + args[0].sql + QLatin1Char(')');
-        out.type = args[0].type;
-    } else {
-        // Anything else goes to SQLite as written; one it does not have is reported by name.
-        static const char *const unsupported[]
-            = {"LISTAGG", "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "SYS_CONNECT_BY_PATH",
-                "XMLAGG", "RANK", "DENSE_RANK", "ROW_NUMBER", "LAG", "LEAD", "MONTHS_BETWEEN"};
-        for (const char *u : unsupported)
-            if (name == QLatin1String(u))
-                raiseUnsupported(QStringLiteral("function %1").arg(name));
-        out.sql = Writer::identSql(e.parts.front()) + QLatin1Char('(')
-            + (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + sqlOf(args).join(QStringLiteral(", "))
-            + QLatin1Char(')');
-    }
-    return out;
+    BuiltInCall invocation{e, name, arguments(e, scope)};
+    const BuiltIn *builtIn = findBuiltIn(name);
+    if (!builtIn)
+        return passedOn(invocation);
+    requireArguments(name, invocation.args.size(), builtIn->minArgs, builtIn->maxArgs);
+    invocation.target = builtIn->target;
+    invocation.type = builtIn->type;
+    return builtIn->write(invocation);
 }
 
 } // namespace db::sqlite::oracle

@@ -86,7 +86,7 @@ QString Writer::tableSql(const TableRef &ref, const Source &source, const Scope 
     return sql;
 }
 
-QuerySql Writer::core(const SelectCore &c, const Scope *outer, bool derived)
+SelectSql Writer::core(const SelectCore &c, const Scope *outer, bool derived)
 {
     Scope scope;
     scope.outer = outer;
@@ -97,7 +97,7 @@ QuerySql Writer::core(const SelectCore &c, const Scope *outer, bool derived)
         Source source = sourceFor(ref, outer);
         if (ref.derived) {
             // Oracle's inline views see no sibling of their FROM list, only the enclosing query.
-            QuerySql inner = query(*ref.derived, outer, true);
+            SelectSql inner = compoundSelect(*ref.derived, outer, true);
             derivedSql[i] = inner.sql;
             source.columns = inner.columns;
             source.columnsKnown = true;
@@ -151,7 +151,7 @@ QuerySql Writer::core(const SelectCore &c, const Scope *outer, bool derived)
         where = conditions.join(QStringLiteral(" AND "));
     }
 
-    QuerySql out;
+    SelectSql out;
     QStringList items;
     for (const SelectItem &item : c.items) {
         if (item.star) {
@@ -179,7 +179,7 @@ QuerySql Writer::core(const SelectCore &c, const Scope *outer, bool derived)
                     complete = false;
                     out.knownPrefix = out.columns.size();
                 }
-                for (const ColumnInfo &column : scope.sources[i].columns)
+                for (const TypedColumn &column : scope.sources[i].columns)
                     out.columns.push_back(column);
             }
             continue;
@@ -225,12 +225,12 @@ QuerySql Writer::core(const SelectCore &c, const Scope *outer, bool derived)
     return out;
 }
 
-QuerySql Writer::query(const Query &q, const Scope *outer, bool derived)
+SelectSql Writer::compoundSelect(const CompoundSelect &q, const Scope *outer, bool derived)
 {
-    QuerySql out;
+    SelectSql out;
     std::shared_ptr<Scope> firstScope;
     for (size_t i = 0; i < q.cores.size(); ++i) {
-        QuerySql branch = core(q.cores[i], outer, derived);
+        SelectSql branch = core(q.cores[i], outer, derived);
         if (i == 0) {
             firstScope = m_lastCoreScope;
             out = std::move(branch);
@@ -271,7 +271,7 @@ QuerySql Writer::query(const Query &q, const Scope *outer, bool derived)
     return out;
 }
 
-std::vector<QString> Writer::dml(const Statement &st)
+std::vector<QString> Writer::dml(const ParsedStatement &st)
 {
     TableRef ref;
     ref.name = st.table;
@@ -293,12 +293,12 @@ std::vector<QString> Writer::dml(const Statement &st)
     };
     QString sql;
     switch (st.kind) {
-    case Statement::Kind::Delete:
+    case ParsedStatement::Kind::Delete:
         sql = QStringLiteral("DELETE FROM ") + table;
         if (st.where)
             sql += QStringLiteral(" WHERE ") + expr(*st.where, scope).sql;
         break;
-    case Statement::Kind::Update: {
+    case ParsedStatement::Kind::Update: {
         QStringList sets;
         for (const Assignment &a : st.assignments)
             sets << identSql(a.column) + QStringLiteral(" = ") + valueFor(a.column, *a.value);
@@ -307,11 +307,11 @@ std::vector<QString> Writer::dml(const Statement &st)
             sql += QStringLiteral(" WHERE ") + expr(*st.where, scope).sql;
         break;
     }
-    case Statement::Kind::Insert: {
+    case ParsedStatement::Kind::Insert: {
         std::vector<Ident> columns = st.columns;
         if (columns.empty()) {
             listColumns(target);
-            for (const ColumnInfo &c : target.columns)
+            for (const TypedColumn &c : target.columns)
                 columns.push_back(Ident{c.name, false});
         }
         sql = QStringLiteral("INSERT INTO ") + nameSql(st.table);
@@ -321,8 +321,8 @@ std::vector<QString> Writer::dml(const Statement &st)
                 names << identSql(c);
             sql += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
-        if (st.query) {
-            sql += QLatin1Char(' ') + query(*st.query, nullptr, false).sql;
+        if (st.select) {
+            sql += QLatin1Char(' ') + compoundSelect(*st.select, nullptr, false).sql;
             break;
         }
         QStringList rows;
@@ -345,11 +345,12 @@ std::vector<QString> Writer::dml(const Statement &st)
     return {sql};
 }
 
-std::vector<QString> Writer::statement(const Statement &st, std::vector<ColumnInfo> *columns, bool *columnsComplete)
+std::vector<QString> Writer::statement(
+    const ParsedStatement &st, std::vector<TypedColumn> *columns, bool *columnsComplete)
 {
     switch (st.kind) {
-    case Statement::Kind::Select: {
-        QuerySql q = query(*st.query, nullptr, false);
+    case ParsedStatement::Kind::Select: {
+        SelectSql q = compoundSelect(*st.select, nullptr, false);
         m_statementKnownPrefix = q.knownPrefix;
         if (columns)
             *columns = std::move(q.columns);
@@ -357,33 +358,33 @@ std::vector<QString> Writer::statement(const Statement &st, std::vector<ColumnIn
             *columnsComplete = q.columnsComplete;
         return {q.sql};
     }
-    case Statement::Kind::Insert:
-    case Statement::Kind::Update:
-    case Statement::Kind::Delete:
+    case ParsedStatement::Kind::Insert:
+    case ParsedStatement::Kind::Update:
+    case ParsedStatement::Kind::Delete:
         return dml(st);
-    case Statement::Kind::Call: {
+    case ParsedStatement::Kind::Call: {
         // A procedure call becomes a SELECT of the routine registered under its dotted name.
         Scope none;
         const Expr &call = *st.call;
         return {QStringLiteral("SELECT ")
             + routineCall(call.parts, call.kind == Expr::Kind::Function ? &call.args : nullptr, none, nullptr)};
     }
-    case Statement::Kind::Block: {
+    case ParsedStatement::Kind::Block: {
         std::vector<QString> out;
-        for (const Statement &entry : st.body)
+        for (const ParsedStatement &entry : st.body)
             for (QString &sql : statement(entry, nullptr, nullptr))
                 out.push_back(std::move(sql));
         return out;
     }
-    case Statement::Kind::SetRole: {
+    case ParsedStatement::Kind::SetRole: {
         auto literal = [](QString text) {
             return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
         };
         return {QStringLiteral("SELECT \"sys.set_role\"(%1, %2)")
                     .arg(literal(st.role), st.password.isNull() ? QStringLiteral("NULL") : literal(st.password))};
     }
-    case Statement::Kind::PassThrough:
-    case Statement::Kind::Nothing:
+    case ParsedStatement::Kind::PassThrough:
+    case ParsedStatement::Kind::Nothing:
         break;
     }
     return {};
