@@ -6,6 +6,7 @@
 #include "platform/db/sqlite/Statement.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/Catalog.h"
+#include "platform/db/sqlite/FunctionValues.h"
 #include "platform/db/sqlite/OracleSession.h"
 
 #include <QDate>
@@ -18,6 +19,13 @@
 namespace erp {
 
 namespace {
+
+using db::sqlite::isNull;
+using db::sqlite::numberOf;
+using db::sqlite::resultError;
+using db::sqlite::resultText;
+using db::sqlite::resultVariant;
+using db::sqlite::stringOf;
 
 struct RoutineContext
 {
@@ -35,41 +43,6 @@ RoutineContext contextOf(sqlite3_context *ctx)
     return {session, std::any_cast<RoutineSession>(&session->routineState), sqlite3_context_db_handle(ctx)};
 }
 
-void raise(sqlite3_context *ctx, const QString &message)
-{
-    const QByteArray text = message.toUtf8();
-    sqlite3_result_error(ctx, text.constData(), int(text.size()));
-}
-
-bool isNull(sqlite3_value *value)
-{
-    return sqlite3_value_type(value) == SQLITE_NULL;
-}
-
-QString textOf(sqlite3_value *value)
-{
-    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return data ? QString::fromUtf8(data, sqlite3_value_bytes(value)) : QString();
-}
-
-// A number as the ERP passes it: integer or real, or text that reads as one.
-std::optional<double> numberOf(sqlite3_value *value)
-{
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        return double(sqlite3_value_int64(value));
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(value);
-    case SQLITE_TEXT: {
-        bool ok = false;
-        const double number = textOf(value).trimmed().toDouble(&ok);
-        return ok ? std::optional<double>(number) : std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
 // Whole numbers as integers, so codes print without a decimal part.
 QVariant numericValue(double number)
 {
@@ -78,30 +51,10 @@ QVariant numericValue(double number)
     return number;
 }
 
-void resultVariant(sqlite3_context *ctx, const QVariant &value)
-{
-    if (value.isNull())
-        sqlite3_result_null(ctx);
-    else if (value.typeId() == QMetaType::LongLong)
-        sqlite3_result_int64(ctx, value.toLongLong());
-    else if (value.typeId() == QMetaType::Double)
-        sqlite3_result_double(ctx, value.toDouble());
-    else {
-        const QByteArray text = value.toString().toUtf8();
-        sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
-}
-
-void resultText(sqlite3_context *ctx, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
 // Dates travel as ISO-8601 text, with or without a time of day.
 std::optional<QDate> dateOf(sqlite3_value *value)
 {
-    const QString text = textOf(value).trimmed();
+    const QString text = stringOf(value).trimmed();
     const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
@@ -116,9 +69,9 @@ template <typename Body> void guarded(sqlite3_context *ctx, Body &&body)
     try {
         body();
     } catch (const db::DatabaseError &error) {
-        raise(ctx, error.message());
+        resultError(ctx, error.message());
     } catch (const std::exception &error) {
-        raise(ctx, QStringLiteral("ORA-06500: PL/SQL: storage error (%1)").arg(QString::fromUtf8(error.what())));
+        resultError(ctx, QStringLiteral("ORA-06500: PL/SQL: storage error (%1)").arg(QString::fromUtf8(error.what())));
     }
 }
 
@@ -189,16 +142,16 @@ void formataCodRastreabilidade(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     const std::optional<double> company = numberOf(argv[0]);
     if (!company) {
-        raise(ctx, QStringLiteral("ORA-06502: PL/SQL: numeric or value error: character to number conversion error"));
+        resultError(ctx, QStringLiteral("ORA-06502: PL/SQL: numeric or value error: character to number conversion error"));
         return;
     }
     const std::optional<QDate> date = dateOf(argv[2]);
     if (!date) {
-        raise(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
+        resultError(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
         return;
     }
     const std::optional<double> sifNumber = numberOf(argv[1]);
-    const QString sif = sifNumber ? numericValue(*sifNumber).toString() : textOf(argv[1]).trimmed();
+    const QString sif = sifNumber ? numericValue(*sifNumber).toString() : stringOf(argv[1]).trimmed();
     const QVariant companyCode = numericValue(*company);
     const QString companyText = companyCode.typeId() == QMetaType::LongLong
         ? QStringLiteral("%1").arg(companyCode.toLongLong(), 2, 10, QLatin1Char('0'))
@@ -231,7 +184,7 @@ void mensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     guarded(ctx, [&] {
-        const QString raised = textOf(argv[0]);
+        const QString raised = stringOf(argv[0]);
         db::sqlite::Statement select(
             contextOf(ctx).db, QStringLiteral("SELECT mensagem FROM orvel.mensagem_erro WHERE codigo_erro = ?1"));
         for (const QString &code : errorCodesByPreference(raised)) {
@@ -259,7 +212,7 @@ void setEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
     } else if (const std::optional<double> company = numberOf(argv[0])) {
         state.currentCompany = numericValue(*company);
     } else {
-        raise(ctx, QStringLiteral("ORA-06502: PL/SQL: numeric or value error: character to number conversion error"));
+        resultError(ctx, QStringLiteral("ORA-06502: PL/SQL: numeric or value error: character to number conversion error"));
         return;
     }
     sqlite3_result_null(ctx);
@@ -316,13 +269,13 @@ void adicionaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **argv)
     } else if (const std::optional<QDate> date = dateOf(argv[1])) {
         item.date = date->toString(Qt::ISODate);
     } else {
-        raise(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
+        resultError(ctx, QStringLiteral("ORA-01861: literal does not match format string"));
         return;
     }
     item.key = optionalNumber(argv[2]);
-    item.kind = textOf(argv[3]);
-    item.document = textOf(argv[4]);
-    item.description = textOf(argv[5]);
+    item.kind = stringOf(argv[3]);
+    item.document = stringOf(argv[4]);
+    item.description = stringOf(argv[5]);
     context.state->inconsistencies.push_back(std::move(item));
     sqlite3_result_null(ctx);
 }
@@ -339,26 +292,26 @@ void testeCtbOnline(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     item.kind = QStringLiteral("NF-e Saída");
     item.document = QStringLiteral("%1/1").arg(item.key.toLongLong(), 6, 10, QLatin1Char('0'));
     item.description = argc > 0 && !isNull(argv[0])
-        ? textOf(argv[0])
+        ? stringOf(argv[0])
         : QStringLiteral("Conta contábil não parametrizada para o evento de faturamento "
                          "(CFOP 5101) na contabilização online.");
     state.inconsistencies.push_back(std::move(item));
-    raise(ctx, QStringLiteral("ORA-20999: CTB_ONLINE - Inconsistências encontradas na contabilização online."));
+    resultError(ctx, QStringLiteral("ORA-20999: CTB_ONLINE - Inconsistências encontradas na contabilização online."));
 }
 
 void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     guarded(ctx, [&] {
         const RoutineContext &context = contextOf(ctx);
-        const QString role = textOf(argv[0]).trimmed().toUpper();
+        const QString role = stringOf(argv[0]).trimmed().toUpper();
         // The password is never part of any message.
-        const std::optional<bool> matches = checkCredential(context.db, QStringLiteral("ROLE"), role, textOf(argv[1]));
+        const std::optional<bool> matches = checkCredential(context.db, QStringLiteral("ROLE"), role, stringOf(argv[1]));
         if (!matches) {
-            raise(ctx, QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role));
+            resultError(ctx, QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role));
             return;
         }
         if (!*matches) {
-            raise(ctx, QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+            resultError(ctx, QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
             return;
         }
         context.state->roleEnabled = true;
