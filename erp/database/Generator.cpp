@@ -266,7 +266,8 @@ QVariant ShipmentWriter::writeTracedItem(const QDate &slaughter)
         .bind(3, m_random.bounded(4) == 0 ? QVariant() : QVariant(qint64(3000 + m_random.bounded(900))))
         .bind(4, m_random.bounded(6) == 0 ? QVariant() : QVariant(isoDate(slaughter.addDays(1))))
         .bind(5, QStringLiteral("CSI"))
-        .bind(6, QStringLiteral("CSI-RS-%1").arg(m_tracedReception).arg(m_tracedId % 100, 2, 10, QLatin1Char('0')));
+        .bind(6,
+            QStringLiteral("CSI-RS-%1-%2").arg(m_tracedReception).arg(m_tracedId % 100, 2, 10, QLatin1Char('0')));
     m_tracedItem->run();
     return m_tracedId++;
 }

@@ -69,13 +69,13 @@ QStringList fromList(const QString &reception)
 }
 
 // The untraced lots' slaughter date: the printed date when the slaughter date is empty or the zero date.
-QString slaughterB()
+QString untracedSlaughterDate()
 {
     return QStringLiteral("DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', L.DATA_IMPRESSA, NULL, "
                           "L.DATA_IMPRESSA, L.DATA_ABATE)");
 }
 // The traced lots' production date: the traced item's, else the lot's slaughter date.
-QString productionA()
+QString tracedProductionDate()
 {
     return QStringLiteral("NVL(ri.data_producao,L.DATA_ABATE)");
 }
@@ -99,16 +99,16 @@ QStringList relatorioEmbarqueSql()
     sql << QStringLiteral("  SELECT") << partHead()
         << QStringLiteral(
                "         orvel_pcp.pkg_parametros.FORMATA_COD_RASTREABILIDADE(EMP.CODIGO_EMPRESA, nvl(RI.SIF,F.SIF), ")
-            + productionA() + QStringLiteral(") RASTREABILIDADE,")
+            + tracedProductionDate() + QStringLiteral(") RASTREABILIDADE,")
         << partMiddle() << QStringLiteral("         nvl(ri.tipo , rp.tipo_certificado ) TIPO_CERTIFICADO,")
         << QStringLiteral("         nvl(ri.documento, rp.certificado_sanitario ) CERTIFICADO_SANITARIO,")
         << QStringLiteral("         EMP.SIF ESTABELECIMENTO_PRODUTOR,")
         << QStringLiteral("         RP.NUMERO_NOTA_ENTRADA NUMERO_NOTA_ENTRADA,")
         << QStringLiteral("         RP.SERIE SERIE,")
-        << QStringLiteral("         ") + productionA() + QStringLiteral(" DATA_PRODUCAO,")
-        << QStringLiteral("         ") + productionA() + QStringLiteral(" DATA_ABATE,")
-        << QStringLiteral("         ") + productionA() + QStringLiteral(" + it.dias_validade DATA_VALIDADE,")
-        << QStringLiteral("         ") + productionA() + QStringLiteral(" LOTE,")
+        << QStringLiteral("         ") + tracedProductionDate() + QStringLiteral(" DATA_PRODUCAO,")
+        << QStringLiteral("         ") + tracedProductionDate() + QStringLiteral(" DATA_ABATE,")
+        << QStringLiteral("         ") + tracedProductionDate() + QStringLiteral(" + it.dias_validade DATA_VALIDADE,")
+        << QStringLiteral("         ") + tracedProductionDate() + QStringLiteral(" LOTE,")
         << QStringLiteral("         ri.id_recepcao_item_rastreado ID_RASTREIO_ORIGEM,")
         << QStringLiteral("         ri.id_recepcao_produto ID_ORDEM_RECEBIMENTO")
         << fromList(QStringLiteral("         ORVEL_VEN.RECEPCAO_PRODUTO RP, ORVEL_PCP.RECEPCAO_ITEM_RASTREADO RI, "
@@ -125,7 +125,7 @@ QStringList relatorioEmbarqueSql()
     sql << QStringLiteral("  UNION ALL") << QStringLiteral("  SELECT") << partHead()
         << QStringLiteral("         orvel_pcp.pkg_parametros.FORMATA_COD_RASTREABILIDADE(EMP.CODIGO_EMPRESA, "
                           "DECODE(IT.SIF,NULL,L.CODIGO_SIF, IT.SIF), ")
-            + slaughterB() + QStringLiteral(") RASTREABILIDADE,")
+            + untracedSlaughterDate() + QStringLiteral(") RASTREABILIDADE,")
         << partMiddle() << QStringLiteral("         RC.TIPO_CERTIFICADO TIPO_CERTIFICADO,")
         << QStringLiteral("         L.CERTIFICADO_SANITARIO CERTIFICADO_SANITARIO,")
         << QStringLiteral("         EMP.SIF ESTABELECIMENTO_PRODUTOR,")
@@ -133,10 +133,10 @@ QStringList relatorioEmbarqueSql()
         << QStringLiteral("         RC.SERIE SERIE,")
         << QStringLiteral("         NVL(L.DATA_PRODUCAO,(DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', "
                           "L.DATA_IMPRESSA, NULL, L.DATA_IMPRESSA, L.DATA_PRODUCAO))) DATA_PRODUCAO,")
-        << QStringLiteral("         ") + slaughterB() + QStringLiteral(" DATA_ABATE,")
+        << QStringLiteral("         ") + untracedSlaughterDate() + QStringLiteral(" DATA_ABATE,")
         << QStringLiteral("         DECODE(TO_CHAR(L.DATA_ABATE, 'DD/MM/YYYY'), '30/12/1899', L.DATA_IMPRESSA, NULL, "
                           "L.DATA_IMPRESSA, L.DATA_VALIDADE) + pr.dias_validade DATA_VALIDADE,")
-        << QStringLiteral("         ") + slaughterB() + QStringLiteral(" LOTE,")
+        << QStringLiteral("         ") + untracedSlaughterDate() + QStringLiteral(" LOTE,")
         << QStringLiteral("         NULL ID_RASTREIO_ORIGEM,") << QStringLiteral("         NULL ID_ORDEM_RECEBIMENTO")
         << fromList(QStringLiteral("         ORVEL_VEN.RECEPCAO_PRODUTO RC, ORVEL_VEN.LINHA LINHA"))
         << QStringLiteral("   WHERE LINHA.SEQUENCIAL_LINHA(+) = PR.SEQUENCIAL_LINHA") << sharedConditions()

@@ -246,12 +246,12 @@ void TestDevDatabase::generatedBoxesAllReachTheReport()
     QCOMPARE(ref.company, company ? company : 1);
     QVERIFY(ref.shipment > lastShipment);
 
-    const qint64 partA = countOf(connection, reportPartCount('A'), {ref.company, ref.shipment});
-    const qint64 partB = countOf(connection, reportPartCount('B'), {ref.company, ref.shipment});
-    QCOMPARE(partA + partB, qint64(boxes));
+    const qint64 traced = countOf(connection, reportBoxCount(Lots::Traced), {ref.company, ref.shipment});
+    const qint64 untraced = countOf(connection, reportBoxCount(Lots::Untraced), {ref.company, ref.shipment});
+    QCOMPARE(traced + untraced, qint64(boxes));
     if (boxes > 500) {
-        QVERIFY(partA > 0);
-        QVERIFY(partB > 0);
+        QVERIFY(traced > 0);
+        QVERIFY(untraced > 0);
         QVERIFY(countOf(connection, QStringLiteral("SELECT count(DISTINCT il.sequencial_produto) FROM orvel_ven.item_pedido_lote il "
                                                    "JOIN orvel_ven.item_pedido ip USING (sequencial_item_pedido) "
                                                    "JOIN orvel_ven.pedido p USING (sequencial_pedido) WHERE p.sequencial_romaneio = ?1"),
@@ -262,7 +262,12 @@ void TestDevDatabase::generatedBoxesAllReachTheReport()
                  .value.toString(),
              QStringLiteral("2026-12-10"));
     // Another company's number finds nothing.
-    QCOMPARE(countOf(connection, reportPartCount('B'), {ref.company + 1, ref.shipment}), 0);
+    QCOMPARE(countOf(connection, reportBoxCount(Lots::Untraced), {ref.company + 1, ref.shipment}), 0);
+    // Every traced item names its reception's certificate and its own number.
+    QCOMPARE(countOf(connection,
+                 QStringLiteral("SELECT count(*) FROM orvel_pcp.recepcao_item_rastreado "
+                                "WHERE documento NOT GLOB 'CSI-RS-' || id_recepcao_produto || '-[0-9][0-9]'")),
+        0);
 }
 
 void TestDevDatabase::generatorRefusesBadRequests()
@@ -282,8 +287,8 @@ void TestDevDatabase::generatorFillsAnEmptyDatabase()
     erp::createDatabase(dir, erp::Seed::None, testCredentials());
     const erp::ShipmentRef ref = erp::generateShipment(dir, 120);
     RawConnection connection(QStringLiteral("ORVEL"), dir);
-    QCOMPARE(countOf(connection, reportPartCount('A'), {ref.company, ref.shipment})
-                 + countOf(connection, reportPartCount('B'), {ref.company, ref.shipment}),
+    QCOMPARE(countOf(connection, reportBoxCount(Lots::Traced), {ref.company, ref.shipment})
+                 + countOf(connection, reportBoxCount(Lots::Untraced), {ref.company, ref.shipment}),
              120);
     QCOMPARE(connection.run(QStringLiteral("SELECT \"orvel.permissao_empresa\"(?1)"), {ref.company}).value.toInt(), 1);
 }

@@ -65,7 +65,7 @@ void TestTestDatabase::fixturesAreLoadedAndPermissionsGranted()
     erp::openTestDatabase(database, fixtureOptions());
     QVERIFY(database.connected());
     QCOMPARE(scalar(database, QStringLiteral("SELECT count(*) FROM orvel_fis.empresa")).toInt(), 2);
-    QCOMPARE(scalar(database, reportPartCount('A'), {{QStringLiteral("empresa"), 7}, {QStringLiteral("romaneio"), 40}}).toInt(), 2);
+    QCOMPARE(scalar(database, reportBoxCount(Lots::Traced), {{QStringLiteral("empresa"), 7}, {QStringLiteral("romaneio"), 40}}).toInt(), 2);
     QCOMPARE(scalar(database, QStringLiteral("SELECT ORVEL.PERMISSAO_EMPRESA(7) FROM DUAL")).toInt(), 1);
     QCOMPARE(scalar(database, QStringLiteral("SELECT ORVEL.PERMISSAO_EMPRESA(2) FROM DUAL")).toInt(), 0);
     QVERIFY(scalar(database, QStringLiteral("SELECT count(*) FROM orvel.mensagem_erro")).toInt() > 0);
@@ -142,12 +142,12 @@ void TestTestDatabase::generatedShipmentIsReported()
     db::Database database;
     const erp::TestDatabaseLogin login = erp::openTestDatabase(database, options);
     QVERIFY(login.generated.has_value());
-    const auto partCount = [&](char part) {
-        return scalar(database, reportPartCount(part),
+    const auto boxCount = [&](Lots lots) {
+        return scalar(database, reportBoxCount(lots),
                       {{QStringLiteral("empresa"), login.generated->company}, {QStringLiteral("romaneio"), login.generated->shipment}})
             .toInt();
     };
-    QCOMPARE(partCount('A') + partCount('B'), 300);
+    QCOMPARE(boxCount(Lots::Traced) + boxCount(Lots::Untraced), 300);
 }
 
 void TestTestDatabase::afterConnectSequenceSetsRoleFormatAndCompany_data()

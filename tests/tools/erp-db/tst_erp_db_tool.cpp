@@ -181,7 +181,7 @@ void TestErpDbTool::generatePrintsTheShipment()
 
     RawConnection connection(QStringLiteral("ORVEL"), m_database);
     const QVariantList keys{2, values.at(1).toLongLong()};
-    QCOMPARE(connection.run(reportPartCount('A'), keys).value.toLongLong() + connection.run(reportPartCount('B'), keys).value.toLongLong(),
+    QCOMPARE(connection.run(reportBoxCount(Lots::Traced), keys).value.toLongLong() + connection.run(reportBoxCount(Lots::Untraced), keys).value.toLongLong(),
              50000);
 
     // The alias works as well as the folder.
