@@ -4,37 +4,29 @@
 #include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/Statement.h"
 
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace erp {
 
 QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray result;
-    for (quint32 block = 1; result.size() < length; ++block) {
-        QByteArray blockIndex(4, '\0');
-        blockIndex[0] = char(block >> 24);
-        blockIndex[1] = char(block >> 16);
-        blockIndex[2] = char(block >> 8);
-        blockIndex[3] = char(block);
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(blockIndex);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype k = 0; k < t.size(); ++k)
-                t[k] = char(t[k] ^ u[k]);
-        }
-        result += t;
-    }
-    return result.left(length);
+    if (length <= 0)
+        return {};
+    QByteArray result(length, Qt::Uninitialized);
+    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+        reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), std::max(iterations, 1),
+        EVP_sha256(), length, reinterpret_cast<unsigned char *>(result.data()));
+    if (ok != 1)
+        throw std::runtime_error("PBKDF2-HMAC-SHA256 failed");
+    return result;
 }
 
 PasswordDigest digestPassword(const QString &password, int iterations)
@@ -42,7 +34,8 @@ PasswordDigest digestPassword(const QString &password, int iterations)
     PasswordDigest result;
     result.iterations = iterations;
     result.salt.resize(16);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(result.salt.data()), result.salt.size() / 4);
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(result.salt.data()), int(result.salt.size())) != 1)
+        throw std::runtime_error("no random bytes for a salt");
     result.digest = pbkdf2Sha256(password.toUtf8(), result.salt, iterations);
     return result;
 }
@@ -53,10 +46,8 @@ bool passwordMatches(const QString &password, const PasswordDigest &stored)
         return false;
     const QByteArray computed
         = pbkdf2Sha256(password.toUtf8(), stored.salt, stored.iterations, int(stored.digest.size()));
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < computed.size(); ++i)
-        difference |= static_cast<unsigned char>(computed[i] ^ stored.digest[i]);
-    return difference == 0;
+    return computed.size() == stored.digest.size()
+        && CRYPTO_memcmp(computed.constData(), stored.digest.constData(), size_t(computed.size())) == 0;
 }
 
 QString generateSecret(int length)
@@ -69,6 +60,7 @@ QString generateSecret(int length)
     return result;
 }
 
+// The database's own rule, not taken from the plug-in: the database does not depend on its client.
 bool isPlainPassword(const QString &password)
 {
     static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9_]*")));

@@ -8,9 +8,9 @@ struct sqlite3;
 
 namespace erp {
 
-// Passwords are kept by the database only as salted PBKDF2-HMAC-SHA256 digests (QtCore offers
-// HMAC but no KDF, so PBKDF2 is built on QMessageAuthenticationCode). The iteration count is stored
-// with each digest, so it can be raised later without invalidating what is stored.
+// Passwords are kept by the database only as salted PBKDF2-HMAC-SHA256 digests (OpenSSL's). The
+// iteration count is stored with each digest, so it can be raised later without invalidating what is
+// stored.
 struct PasswordDigest
 {
     int iterations = 0;
@@ -21,8 +21,9 @@ struct PasswordDigest
 inline constexpr int defaultKdfIterations = 60000;
 inline constexpr auto kdfAlgorithm = "PBKDF2-HMAC-SHA256";
 
+// A count below 1 makes the one iteration PBKDF2 always runs; a length below 1 gives nothing.
 QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length = 32);
-// A fresh 16-byte salt from the system's CSPRNG.
+// A fresh 16-byte salt from OpenSSL's CSPRNG.
 PasswordDigest digestPassword(const QString &password, int iterations = defaultKdfIterations);
 // Compares in constant time.
 bool passwordMatches(const QString &password, const PasswordDigest &stored);

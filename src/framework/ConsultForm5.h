@@ -3,7 +3,7 @@
 #include "PrintDialogSetup.h"
 #include "SingleForm5.h"
 
-#include "platform/grid/GridColumn.h"
+#include "platform/grid/Column.h"
 
 class QPrintDialog;
 

@@ -76,11 +76,11 @@ void TF_Print_Form5::onKeyPress(QChar &key)
 void TF_Print_Form5::FormCreate(QObject *)
 {
     processPendingMessages();
-    EventoVisualizaFilho = B_Visualiza->onClick();
-    EventoImprimeFilho = B_Imprime->onClick();
+    m_eventoVisualizaFilho = B_Visualiza->onClick();
+    m_eventoImprimeFilho = B_Imprime->onClick();
     B_Visualiza->setOnClick([this](QObject *sender) { B_VisualizaClickProtegido(sender); });
     B_Imprime->setOnClick([this](QObject *sender) { B_ImprimeClickProtegido(sender); });
-    BotaoClicado = false;
+    m_botaoClicado = false;
 }
 
 void TF_Print_Form5::FormShow(QObject *) { }
@@ -106,22 +106,22 @@ void TF_Print_Form5::B_ConfiguraClick(QObject *)
 
 void TF_Print_Form5::B_VisualizaClickProtegido(QObject *Sender)
 {
-    runGuarded(EventoVisualizaFilho, Sender);
+    runGuarded(m_eventoVisualizaFilho, Sender);
 }
 
 void TF_Print_Form5::B_ImprimeClickProtegido(QObject *Sender)
 {
-    runGuarded(EventoImprimeFilho, Sender);
+    runGuarded(m_eventoImprimeFilho, Sender);
 }
 
 void TF_Print_Form5::runGuarded(const TSpeedButton::ClickHandler &handler, QObject *sender)
 {
     clearActiveControl();
-    if (BotaoClicado)
+    if (m_botaoClicado)
         app::silentAbort(); // a print or preview still running let this click through
-    BotaoClicado = true;
+    m_botaoClicado = true;
     // Reset on every path; a failure then travels on to the application's error handling.
-    const auto reset = qScopeGuard([this] { BotaoClicado = false; });
+    const auto reset = qScopeGuard([this] { m_botaoClicado = false; });
     if (handler)
         handler(sender);
 }

@@ -79,9 +79,9 @@ private:
     void runGuarded(const TSpeedButton::ClickHandler &handler, QObject *sender);
 
     PrintDialogSetup m_printSetup;
-    bool BotaoClicado = false;
-    TSpeedButton::ClickHandler EventoVisualizaFilho;
-    TSpeedButton::ClickHandler EventoImprimeFilho;
+    bool m_botaoClicado = false;
+    TSpeedButton::ClickHandler m_eventoVisualizaFilho;
+    TSpeedButton::ClickHandler m_eventoImprimeFilho;
 };
 
 } // namespace framework

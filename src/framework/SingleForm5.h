@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Form5.h"
+#include "GlobalForm5.h"
 
 class QAction;
 class QMenu;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/TDeDadosParaJSON.h"
+#include "json/DeDadosParaJSON.h"
 
 #include <QString>
 #include <functional>

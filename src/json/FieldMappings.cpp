@@ -1,5 +1,4 @@
 #include "json/FieldMappings.h"
-#include "json/FieldMappingsTesting.h"
 
 #include <array>
 #include <span>
@@ -137,7 +136,6 @@ enum ListSlot { Titulo, Impressao, Cedente, Conta, Convenio, SlotCount };
 // Filled by initializeFieldMappings() only. Plain pointers, so no static destructor runs at process
 // exit: the library's unload may call finalizeFieldMappings() after static destructors have run.
 constinit std::array<FieldMappingList *, SlotCount> g_lists{};
-constinit FieldMappingList::BeforeDestroy *g_releaseHook = nullptr;
 
 QString text(const char *utf8)
 {
@@ -182,12 +180,12 @@ void initializeFieldMappings()
     g_lists[Convenio] = buildNamed(kConvenio).release();
 }
 
-void finalizeFieldMappings()
+void finalizeFieldMappings(const FieldMappingList::BeforeDestroy &beforeDestroy)
 {
     for (FieldMappingList *&slot : g_lists) {
         const std::unique_ptr<FieldMappingList> list(std::exchange(slot, nullptr));
         if (list)
-            list->releaseMappings(g_releaseHook ? *g_releaseHook : FieldMappingList::BeforeDestroy());
+            list->releaseMappings(beforeDestroy);
     }
 }
 
@@ -215,15 +213,5 @@ const FieldMappingList *MapaCamposConvenio()
 {
     return g_lists[Convenio];
 }
-
-namespace testing {
-
-void setReleaseHook(FieldMappingList::BeforeDestroy hook)
-{
-    const std::unique_ptr<FieldMappingList::BeforeDestroy> previous(g_releaseHook);
-    g_releaseHook = hook ? std::make_unique<FieldMappingList::BeforeDestroy>(std::move(hook)).release() : nullptr;
-}
-
-} // namespace testing
 
 } // namespace json

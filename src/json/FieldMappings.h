@@ -9,8 +9,9 @@ namespace json {
 void initializeFieldMappings();
 
 // Frees the five lists in order, each entry's mapping first to last; an error while freeing one
-// entry is swallowed. Harmless when nothing is built.
-void finalizeFieldMappings();
+// entry is swallowed. Harmless when nothing is built. `beforeDestroy`, when given, is called with each
+// entry just before its mapping is freed, and may throw.
+void finalizeFieldMappings(const FieldMappingList::BeforeDestroy &beforeDestroy = {});
 
 // The lists; null before initializeFieldMappings() and after finalizeFieldMappings().
 // Bank-slip and payer fields, keyed by data-set column (empty when no column feeds the field).

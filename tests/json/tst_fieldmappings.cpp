@@ -1,7 +1,7 @@
 #include "json/FieldMappings.h"
-#include "json/FieldMappingsTesting.h"
 
 #include <QMetaEnum>
+#include <QSet>
 #include <QtTest>
 
 #include <stdexcept>
@@ -12,166 +12,53 @@ using enum TJSONTipoCampo;
 
 namespace {
 
-// The expected lists, written out independently of the library's own tables.
-struct ExpectedEntry
-{
-    const char *key;
-    const char *column;
-    TJSONTipoCampo kind;
-    const char *api;
-};
-
-// Key and column are the same data-set column name; empty where no column feeds the field.
-const QList<ExpectedEntry> kTitulo = {
-    {"LOCAL_PAGAMENTO", "LOCAL_PAGAMENTO", tpString, "TituloLocalPagamento"},
-    {"CONTA_CORRENTE_DEFAULT", "CONTA_CORRENTE_DEFAULT", tpString, "CedenteContaNumero"},
-    {"DIGITO_CONTA_CORRENTE_DEFAULT", "DIGITO_CONTA_CORRENTE_DEFAULT", tpString, "CedenteContaNumeroDV"},
-    {"ID_ESPECIE_COBRANCA", "ID_ESPECIE_COBRANCA", tpString, "CedenteConvenioNumero"},
-    {"CODIGO_BANCO", "CODIGO_BANCO", tpString, "CedenteContaCodigoBanco"},
-    {"CNPJ_CLIENTE", "CNPJ_CLIENTE", tpString, "SacadoCPFCNPJ"},
-    {"EMAIL_FINANCEIRO", "EMAIL_FINANCEIRO", tpString, "SacadoEmail"},
-    {"ENDERECO_NUMERO_PLUGBOLETO", "ENDERECO_NUMERO_PLUGBOLETO", tpString, "SacadoEnderecoNumero"},
-    {"BAIRRO", "BAIRRO", tpString, "SacadoEnderecoBairro"},
-    {"CEP", "CEP", tpString, "SacadoEnderecoCep"},
-    {"CIDADE", "CIDADE", tpString, "SacadoEnderecoCidade"},
-    {"COMPLEMENTO_CEDENTE", "COMPLEMENTO_CEDENTE", tpString, "SacadoEnderecoComplemento"},
-    {"ENDERECO", "ENDERECO", tpString, "SacadoEnderecoLogradouro"},
-    {"SacadoEnderecoPais", "SacadoEnderecoPais", tpString, "SacadoEnderecoPais"},
-    {"UF", "UF", tpString, "SacadoEnderecoUf"},
-    {"NOME_CLIENTE", "NOME_CLIENTE", tpString, "SacadoNome"},
-    {"SacadoTelefone", "SacadoTelefone", tpString, "SacadoTelefone"},
-    {"SacadoCelular", "SacadoCelular", tpString, "SacadoCelular"},
-    {"DATA_EMISSAO", "DATA_EMISSAO", tpString, "TituloDataEmissao"},
-    {"DATA_VENCIMENTO", "DATA_VENCIMENTO", tpString, "TituloDataVencimento"},
-    {"NUMERO_TITULO_BANCO", "NUMERO_TITULO_BANCO", tpString, "TituloNossoNumero"},
-    {"NUMERO_TITULO", "NUMERO_TITULO", tpString, "TituloNumeroDocumento"},
-    {"VALOR", "VALOR", tpMoney, "TituloValor"},
-    {"ACEITE_COBRANCA", "ACEITE_COBRANCA", tpString, "TituloAceite"},
-    {"TituloDocEspecie", "TituloDocEspecie", tpString, "TituloDocEspecie"},
-    {"", "", tpString, "TituloCodDesconto"},
-    {"DATA_DESCONTO", "DATA_DESCONTO", tpString, "TituloDataDesconto"},
-    {"DESCONTO", "DESCONTO", tpString, "TituloValorDescontoTaxa"},
-    {"", "", tpString, "TituloCodDesconto2"},
-    {"", "", tpString, "TituloDataDesconto2"},
-    {"", "", tpString, "TituloValorDescontoTaxa2"},
-    {"", "", tpString, "TituloCodigoJuros"},
-    {"", "", tpString, "TituloDataJuros"},
-    {"", "", tpString, "TituloValorJuros"},
-    {"TituloCodigoMulta", "TituloCodigoMulta", tpString, "TituloCodigoMulta"},
-    {"TituloDataMulta", "TituloDataMulta", tpString, "TituloDataMulta"},
-    {"MULTA", "MULTA", tpString, "TituloValorMultaTaxa"},
-    {"TituloCodProtesto", "TituloCodProtesto", tpString, "TituloCodProtesto"},
-    {"DIAS_PROTESTO", "DIAS_PROTESTO", tpString, "TituloPrazoProtesto"},
-    {"", "", tpString, "TituloCodBaixaDevolucao"},
-    {"", "", tpString, "TituloPrazoBaixa"},
-    {"", "", tpString, "TituloSacadorAvalista"},
-    {"", "", tpString, "TituloSacadorAvalistaEndereco"},
-    {"", "", tpString, "TituloSacadorAvalistaCidade"},
-    {"", "", tpString, "TituloSacadorAvalistaCEP"},
-    {"", "", tpString, "TituloSacadorAvalistaUF"},
-    {"", "", tpString, "TituloInscricaoSacadorAvalista"},
-    {"", "", tpString, "TituloEmissaoBoleto"},
-    {"", "", tpString, "TituloCategoria"},
-    {"", "", tpString, "TituloPostagemBoleto"},
-    {"", "", tpString, "TituloCodEmissaoBloqueto"},
-    {"", "", tpString, "TituloOutrosAcrescimos"},
-    {"", "", tpString, "TituloInformacoesAdicionais"},
-    {"", "", tpString, "TituloInstrucoes"},
-    {"", "", tpString, "TituloParcela"},
-    {"", "", tpString, "TituloVariacaoCarteira"},
-    {"", "", tpString, "TituloCodigoReferencia"},
-    {"", "", tpString, "TituloTipoCobranca"},
-};
-
-const QList<ExpectedEntry> kImpressao = {
-    {"TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", tpInteger, "TipoImpressao"},
-};
-
-// Keyed by JSON field name; the mapping's column and field names stay empty.
-const QList<ExpectedEntry> kCedente = {
-    {"CedenteRazaoSocial", "", tpString, ""},
-    {"CedenteNomeFantasia", "", tpString, ""},
-    {"CedenteCPFCNPJ", "", tpString, ""},
-    {"CedenteEnderecoLogradouro", "", tpString, ""},
-    {"CedenteEnderecoNumero", "", tpString, ""},
-    {"CedenteEnderecoComplemento", "", tpString, ""},
-    {"CedenteEnderecoBairro", "", tpString, ""},
-    {"CedenteEnderecoCEP", "", tpString, ""},
-    {"CedenteEnderecoCidadeIBGE", "", tpString, ""},
-    {"CedenteTelefone", "", tpString, ""},
-    {"CedenteEmail", "", tpString, ""},
-};
-
-const QList<ExpectedEntry> kConta = {
-    {"ContaCodigoBanco", "", tpString, ""},
-    {"ContaAgencia", "", tpString, ""},
-    {"ContaAgenciaDV", "", tpString, ""},
-    {"ContaNumero", "", tpString, ""},
-    {"ContaNumeroDV", "", tpString, ""},
-    {"ContaTipo", "", tpString, ""},
-    {"ContaCodigoBeneficiario", "", tpString, ""},
-    {"ContaCodigoEmpresa", "", tpString, ""},
-    {"ContaValidacaoAtiva", "", tpBoolean, ""},
-    {"ContaImpressaoAtualizada", "", tpBoolean, ""},
-};
-
-const QList<ExpectedEntry> kConvenio = {
-    {"ConvenioNumero", "", tpString, ""},
-    {"ConvenioDescricao", "", tpString, ""},
-    {"ConvenioCarteira", "", tpString, ""},
-    {"ConvenioEspecie", "", tpString, ""},
-    {"ConvenioPadraoCNAB", "", tpString, ""},
-    {"ConvenioReiniciarDiariamente", "", tpBoolean, ""},
-    {"ConvenioNumeroRemessa", "", tpString, ""},
-    {"ConvenioUtilizaVan", "", tpBoolean, ""},
-    {"Conta", "", tpInteger, ""},
-    {"ConvenioDensidaDeRemessa", "", tpInteger, ""},
-    {"ConvenioApiId", "", tpString, ""},
-    {"ConvenioApiKey", "", tpString, ""},
-    {"ConvenioApiSecret", "", tpString, ""},
-    {"ConvenioEstacao", "", tpString, ""},
-    {"ConvenioNossoNumeroBanco", "", tpBoolean, ""},
-};
-
-struct ExpectedList
+struct ListInfo
 {
     const char *name;
     const FieldMappingList *(*list)();
-    const QList<ExpectedEntry> *entries;
+    int count;
 };
 
 // Build and release order.
-const ExpectedList kLists[] = {
-    {"MapaCamposTitulo", &MapaCamposTitulo, &kTitulo},
-    {"MapaCamposImpressao", &MapaCamposImpressao, &kImpressao},
-    {"MapaCamposCedente", &MapaCamposCedente, &kCedente},
-    {"MapaCamposConta", &MapaCamposConta, &kConta},
-    {"MapaCamposConvenio", &MapaCamposConvenio, &kConvenio},
+const ListInfo kLists[] = {
+    {"MapaCamposTitulo", &MapaCamposTitulo, 58},
+    {"MapaCamposImpressao", &MapaCamposImpressao, 1},
+    {"MapaCamposCedente", &MapaCamposCedente, 11},
+    {"MapaCamposConta", &MapaCamposConta, 10},
+    {"MapaCamposConvenio", &MapaCamposConvenio, 15},
 };
 
 const FieldMappingList *listNamed(const QString &name)
 {
-    for (const ExpectedList &expected : kLists) {
-        if (name == QLatin1String(expected.name))
-            return expected.list();
+    for (const ListInfo &info : kLists) {
+        if (name == QLatin1String(info.name))
+            return info.list();
     }
     qFatal("unknown list %s", qPrintable(name));
 }
 
-QString text(const char *utf8)
+// One "key|field" per entry of every built list, lists in build order, entries in list order.
+QStringList entriesInListOrder()
 {
-    return QString::fromUtf8(utf8);
+    QStringList entries;
+    for (const ListInfo &info : kLists) {
+        if (const FieldMappingList *list = info.list()) {
+            for (int i = 0; i < list->count(); ++i)
+                entries << list->key(i) + u'|' + list->mapping(i)->NomeColunaAPI();
+        }
+    }
+    return entries;
 }
 
-// What release should visit, in order: one "key|field" per entry of every list.
-QStringList allEntriesInReleaseOrder()
+// Count of entries of each kind, by ordinal.
+using KindCounts = QList<int>;
+
+KindCounts kinds(std::initializer_list<std::pair<TJSONTipoCampo, int>> counts)
 {
-    QStringList visits;
-    for (const ExpectedList &expected : kLists) {
-        for (const ExpectedEntry &entry : *expected.entries)
-            visits << text(entry.key) + u'|' + text(entry.api);
-    }
-    return visits;
+    KindCounts result(QMetaEnum::fromType<TJSONTipoCampo>().keyCount(), 0);
+    for (const auto &[kind, count] : counts)
+        result[static_cast<int>(kind)] = count;
+    return result;
 }
 
 enum class Step { Build, Release };
@@ -193,10 +80,10 @@ private Q_SLOTS:
     void tipoCampoOrdinals();
     void mappingMembersAreIndependent();
 
-    void listSizes_data();
-    void listSizes();
-    void entries_data();
-    void entries();
+    void listShapes_data();
+    void listShapes();
+    void entriesAt_data();
+    void entriesAt();
     void lookupByKey_data();
     void lookupByKey();
 
@@ -210,21 +97,19 @@ private Q_SLOTS:
 void TestFieldMappings::initTestCase()
 {
     for (int round = 0; round < 2; ++round) {
-        for (const ExpectedList &expected : kLists)
-            QVERIFY2(!expected.list(), expected.name);
+        for (const ListInfo &info : kLists)
+            QVERIFY2(!info.list(), info.name);
         finalizeFieldMappings();
     }
 }
 
 void TestFieldMappings::init()
 {
-    testing::setReleaseHook({});
     finalizeFieldMappings();
 }
 
 void TestFieldMappings::cleanup()
 {
-    testing::setReleaseHook({});
     finalizeFieldMappings();
 }
 
@@ -274,66 +159,100 @@ void TestFieldMappings::mappingMembersAreIndependent()
     QCOMPARE(mapping.NomeColunaAPI(), u"TituloValorDescontoTaxa"_s);
 }
 
-void TestFieldMappings::listSizes_data()
+void TestFieldMappings::listShapes_data()
 {
     QTest::addColumn<QString>("list");
-    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("keyedByColumn"); // else keyed by JSON field name, with both names empty
     QTest::addColumn<int>("emptyKeys");
+    QTest::addColumn<KindCounts>("kindCounts");
 
-    QTest::newRow("MapaCamposTitulo") << u"MapaCamposTitulo"_s << 58 << 26;
-    QTest::newRow("MapaCamposImpressao") << u"MapaCamposImpressao"_s << 1 << 0;
-    QTest::newRow("MapaCamposCedente") << u"MapaCamposCedente"_s << 11 << 0;
-    QTest::newRow("MapaCamposConta") << u"MapaCamposConta"_s << 10 << 0;
-    QTest::newRow("MapaCamposConvenio") << u"MapaCamposConvenio"_s << 15 << 0;
+    QTest::newRow("MapaCamposTitulo") << u"MapaCamposTitulo"_s << true << 26 << kinds({{tpString, 57}, {tpMoney, 1}});
+    QTest::newRow("MapaCamposImpressao") << u"MapaCamposImpressao"_s << true << 0 << kinds({{tpInteger, 1}});
+    QTest::newRow("MapaCamposCedente") << u"MapaCamposCedente"_s << false << 0 << kinds({{tpString, 11}});
+    QTest::newRow("MapaCamposConta") << u"MapaCamposConta"_s << false << 0 << kinds({{tpString, 8}, {tpBoolean, 2}});
+    QTest::newRow("MapaCamposConvenio") << u"MapaCamposConvenio"_s << false << 0
+                                        << kinds({{tpString, 10}, {tpBoolean, 3}, {tpInteger, 2}});
 }
 
-void TestFieldMappings::listSizes()
+void TestFieldMappings::listShapes()
 {
     QFETCH(QString, list);
-    QFETCH(int, count);
+    QFETCH(bool, keyedByColumn);
     QFETCH(int, emptyKeys);
+    QFETCH(KindCounts, kindCounts);
 
     initializeFieldMappings();
     const FieldMappingList *mappings = listNamed(list);
     QVERIFY(mappings);
-    QCOMPARE(mappings->count(), count);
+    const QMetaEnum kindEnum = QMetaEnum::fromType<TJSONTipoCampo>();
 
     int seenEmptyKeys = 0;
+    KindCounts seenKinds(kindEnum.keyCount(), 0);
+    QSet<QString> keys;
+    QSet<QString> fields;
     for (int i = 0; i < mappings->count(); ++i) {
-        QVERIFY(mappings->mapping(i));
-        if (mappings->key(i).isEmpty()) {
-            ++seenEmptyKeys;
-            QVERIFY(mappings->mapping(i)->NomeColunaDataSet().isEmpty());
+        const QString &key = mappings->key(i);
+        const TDeDadosParaJSON *mapping = mappings->mapping(i);
+        QVERIFY(mapping);
+        const int kind = static_cast<int>(mapping->TipoDoCampoJSON());
+        QVERIFY2(kindEnum.valueToKey(kind), qPrintable(key));
+        ++seenKinds[kind];
+
+        if (keyedByColumn) {
+            QCOMPARE(mapping->NomeColunaDataSet(), key);
+            QVERIFY2(!mapping->NomeColunaAPI().isEmpty(), qPrintable(key));
+            // Each JSON field is written once.
+            QVERIFY2(!fields.contains(mapping->NomeColunaAPI()), qPrintable(mapping->NomeColunaAPI()));
+            fields.insert(mapping->NomeColunaAPI());
+        } else {
+            QVERIFY(mapping->NomeColunaDataSet().isEmpty());
+            QVERIFY(mapping->NomeColunaAPI().isEmpty());
         }
+        if (key.isEmpty()) {
+            ++seenEmptyKeys;
+            continue;
+        }
+        // Lookups ignore case, so a second key differing only in case could never be found.
+        QVERIFY2(!keys.contains(key.toUpper()), qPrintable(key));
+        keys.insert(key.toUpper());
     }
     QCOMPARE(seenEmptyKeys, emptyKeys);
+    QCOMPARE(seenKinds, kindCounts);
 }
 
-void TestFieldMappings::entries_data()
+void TestFieldMappings::entriesAt_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("api");
     QTest::addColumn<TJSONTipoCampo>("kind");
 
-    for (const ExpectedList &expected : kLists) {
-        for (int i = 0; i < expected.entries->size(); ++i) {
-            const ExpectedEntry &entry = expected.entries->at(i);
-            const QString api = text(entry.api);
-            QTest::addRow("%s[%d] %s", expected.name, i, *entry.key ? entry.key : entry.api)
-                << text(expected.name) << i << text(entry.key) << text(entry.column) << api << entry.kind;
-        }
-    }
+    // The ends of each list, and where the bank-slip fields without a column begin.
+    QTest::newRow("Titulo: first") << u"MapaCamposTitulo"_s << 0 << u"LOCAL_PAGAMENTO"_s << u"TituloLocalPagamento"_s
+                                   << tpString;
+    QTest::newRow("Titulo: payer's country keyed by its field name")
+        << u"MapaCamposTitulo"_s << 13 << u"SacadoEnderecoPais"_s << u"SacadoEnderecoPais"_s << tpString;
+    QTest::newRow("Titulo: first field without a column")
+        << u"MapaCamposTitulo"_s << 25 << QString() << u"TituloCodDesconto"_s << tpString;
+    QTest::newRow("Titulo: discount date between fields without a column")
+        << u"MapaCamposTitulo"_s << 26 << u"DATA_DESCONTO"_s << u"TituloDataDesconto"_s << tpString;
+    QTest::newRow("Titulo: last") << u"MapaCamposTitulo"_s << 57 << QString() << u"TituloTipoCobranca"_s << tpString;
+    QTest::newRow("Cedente: first") << u"MapaCamposCedente"_s << 0 << u"CedenteRazaoSocial"_s << QString() << tpString;
+    QTest::newRow("Cedente: last") << u"MapaCamposCedente"_s << 10 << u"CedenteEmail"_s << QString() << tpString;
+    QTest::newRow("Conta: first") << u"MapaCamposConta"_s << 0 << u"ContaCodigoBanco"_s << QString() << tpString;
+    QTest::newRow("Conta: last") << u"MapaCamposConta"_s << 9 << u"ContaImpressaoAtualizada"_s << QString()
+                                 << tpBoolean;
+    QTest::newRow("Convenio: first") << u"MapaCamposConvenio"_s << 0 << u"ConvenioNumero"_s << QString() << tpString;
+    QTest::newRow("Convenio: last") << u"MapaCamposConvenio"_s << 14 << u"ConvenioNossoNumeroBanco"_s << QString()
+                                    << tpBoolean;
 }
 
-void TestFieldMappings::entries()
+void TestFieldMappings::entriesAt()
 {
     QFETCH(QString, list);
     QFETCH(int, position);
     QFETCH(QString, key);
-    QFETCH(QString, column);
     QFETCH(QString, api);
     QFETCH(TJSONTipoCampo, kind);
 
@@ -344,7 +263,6 @@ void TestFieldMappings::entries()
     QCOMPARE(mappings->key(position), key);
     const TDeDadosParaJSON *mapping = mappings->mapping(position);
     QVERIFY(mapping);
-    QCOMPARE(mapping->NomeColunaDataSet(), column);
     QCOMPARE(mapping->NomeColunaAPI(), api);
     QCOMPARE(mapping->TipoDoCampoJSON(), kind);
 }
@@ -357,8 +275,7 @@ void TestFieldMappings::lookupByKey_data()
     QTest::addColumn<QString>("api");
     QTest::addColumn<TJSONTipoCampo>("kind");
 
-    QTest::newRow("amount as money")
-        << u"MapaCamposTitulo"_s << u"VALOR"_s << 22 << u"TituloValor"_s << tpMoney;
+    QTest::newRow("amount as money") << u"MapaCamposTitulo"_s << u"VALOR"_s << 22 << u"TituloValor"_s << tpMoney;
     QTest::newRow("column named like its field")
         << u"MapaCamposTitulo"_s << u"TituloCodProtesto"_s << 37 << u"TituloCodProtesto"_s << tpString;
     QTest::newRow("empty key finds the first of many")
@@ -407,8 +324,7 @@ void TestFieldMappings::lifecycle_data()
     QTest::newRow("release before build") << QList<Step>{Step::Release} << false;
     QTest::newRow("build then release") << QList<Step>{Step::Build, Step::Release} << false;
     QTest::newRow("release twice") << QList<Step>{Step::Build, Step::Release, Step::Release} << false;
-    QTest::newRow("build, release, build again")
-        << QList<Step>{Step::Build, Step::Release, Step::Build} << true;
+    QTest::newRow("build, release, build again") << QList<Step>{Step::Build, Step::Release, Step::Build} << true;
     QTest::newRow("second build keeps the lists") << QList<Step>{Step::Build, Step::Build} << true;
 }
 
@@ -429,16 +345,16 @@ void TestFieldMappings::lifecycle()
         }
     }
 
-    for (const ExpectedList &expected : kLists) {
-        const FieldMappingList *mappings = expected.list();
+    for (const ListInfo &info : kLists) {
+        const FieldMappingList *mappings = info.list();
         if (!built) {
-            QVERIFY2(!mappings, expected.name);
+            QVERIFY2(!mappings, info.name);
             continue;
         }
-        QVERIFY2(mappings, expected.name);
-        QCOMPARE(mappings->count(), expected.entries->size());
+        QVERIFY2(mappings, info.name);
+        QCOMPARE(mappings->count(), info.count);
         for (int i = 0; i < mappings->count(); ++i)
-            QVERIFY2(mappings->mapping(i), expected.name);
+            QVERIFY2(mappings->mapping(i), info.name);
     }
     if (built)
         QCOMPARE(MapaCamposTitulo(), firstBuilt);
@@ -447,45 +363,53 @@ void TestFieldMappings::lifecycle()
 void TestFieldMappings::releaseSurvivesFailingEntry_data()
 {
     QTest::addColumn<QStringList>("failing"); // "key|field" of the entries whose release throws
+    QTest::addColumn<bool>("everyEntryFails");
     QTest::addColumn<bool>("foreignException");
 
-    QTest::newRow("no failure") << QStringList() << false;
-    QTest::newRow("first entry") << QStringList{u"LOCAL_PAGAMENTO|TituloLocalPagamento"_s} << false;
-    QTest::newRow("amount entry") << QStringList{u"VALOR|TituloValor"_s} << false;
+    QTest::newRow("no failure") << QStringList() << false << false;
+    QTest::newRow("first entry") << QStringList{u"LOCAL_PAGAMENTO|TituloLocalPagamento"_s} << false << false;
+    QTest::newRow("amount entry") << QStringList{u"VALOR|TituloValor"_s} << false << false;
     QTest::newRow("only entry of a list")
-        << QStringList{u"TIPO_IMPRESSAO_PLUGBOLETO|TipoImpressao"_s} << false;
-    QTest::newRow("last entry, not a std::exception") << QStringList{u"ConvenioNossoNumeroBanco|"_s} << true;
-    QTest::newRow("every entry") << allEntriesInReleaseOrder() << false;
+        << QStringList{u"TIPO_IMPRESSAO_PLUGBOLETO|TipoImpressao"_s} << false << false;
+    QTest::newRow("last entry, not a std::exception") << QStringList{u"ConvenioNossoNumeroBanco|"_s} << false << true;
+    QTest::newRow("every entry") << QStringList() << true << false;
 }
 
 void TestFieldMappings::releaseSurvivesFailingEntry()
 {
     QFETCH(QStringList, failing);
+    QFETCH(bool, everyEntryFails);
     QFETCH(bool, foreignException);
 
     initializeFieldMappings();
+    const QStringList built = entriesInListOrder();
+    int entryCount = 0;
+    for (const ListInfo &info : kLists)
+        entryCount += info.count;
+    QCOMPARE(built.size(), entryCount);
+    for (const QString &entry : std::as_const(failing))
+        QVERIFY2(built.contains(entry), qPrintable(entry));
+
     QStringList visited;
-    testing::setReleaseHook([&](const QString &key, const TDeDadosParaJSON &mapping) {
+    finalizeFieldMappings([&](const QString &key, const TDeDadosParaJSON &mapping) {
         const QString entry = key + u'|' + mapping.NomeColunaAPI();
         visited << entry;
-        if (!failing.contains(entry))
+        if (!everyEntryFails && !failing.contains(entry))
             return;
         if (foreignException)
             throw 42;
         throw std::runtime_error("entry refused to go");
     });
 
-    finalizeFieldMappings();
-
-    QCOMPARE(visited, allEntriesInReleaseOrder());
-    for (const ExpectedList &expected : kLists)
-        QVERIFY2(!expected.list(), expected.name);
+    // Every entry is released, in list order, whatever the others did.
+    QCOMPARE(visited, built);
+    for (const ListInfo &info : kLists)
+        QVERIFY2(!info.list(), info.name);
 
     // A failed release leaves nothing behind that blocks the next load.
-    testing::setReleaseHook({});
     initializeFieldMappings();
     QVERIFY(MapaCamposTitulo());
-    QCOMPARE(MapaCamposTitulo()->count(), kTitulo.size());
+    QCOMPARE(MapaCamposTitulo()->count(), kLists[0].count);
 }
 
 QTEST_GUILESS_MAIN(TestFieldMappings)

@@ -6,7 +6,7 @@
 #include "framework/SpeedButton.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/grid/TDBGrid.h"
+#include "platform/grid/DBGrid.h"
 
 #include <QApplication>
 #include <QDir>

@@ -34,6 +34,11 @@ void LangTranslator::setDispatcher(LangDispatcher *dispatcher)
     setLanguage(dispatcher->activeLanguage());
 }
 
+LangDispatcher *LangTranslator::dispatcher() const
+{
+    return m_dispatcher;
+}
+
 void LangTranslator::setLanguage(int language)
 {
     m_language = language;

@@ -32,7 +32,7 @@ public:
 
     // Follows the dispatcher's language from now on (and takes it at once).
     void setDispatcher(LangDispatcher *dispatcher);
-    LangDispatcher *dispatcher() const { return m_dispatcher; }
+    LangDispatcher *dispatcher() const;
 
     int language() const { return m_language; }
     // Applies the table's values of that language; a number the table lacks changes nothing.

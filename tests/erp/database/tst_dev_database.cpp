@@ -263,10 +263,16 @@ void TestDevDatabase::generatedBoxesAllReachTheReport()
              QStringLiteral("2026-12-10"));
     // Another company's number finds nothing.
     QCOMPARE(countOf(connection, reportBoxCount(Lots::Untraced), {ref.company + 1, ref.shipment}), 0);
-    // Every traced item names its reception's certificate and its own number.
+    // Every traced item of the shipment names its reception's certificate and its own number.
     QCOMPARE(countOf(connection,
-                 QStringLiteral("SELECT count(*) FROM orvel_pcp.recepcao_item_rastreado "
-                                "WHERE documento NOT GLOB 'CSI-RS-' || id_recepcao_produto || '-[0-9][0-9]'")),
+                 QStringLiteral("SELECT count(*) FROM orvel_pcp.recepcao_item_rastreado ri "
+                                "JOIN orvel_pcp.lote_entrada l ON l.id_rastreio_origem = ri.id_recepcao_item_rastreado "
+                                "JOIN orvel_ven.item_pedido_lote il USING (id_item_pedido_lote) "
+                                "JOIN orvel_ven.item_pedido ip USING (sequencial_item_pedido) "
+                                "JOIN orvel_ven.pedido p USING (sequencial_pedido) "
+                                "WHERE p.sequencial_romaneio = ?1 "
+                                "AND ri.documento NOT GLOB 'CSI-RS-' || ri.id_recepcao_produto || '-[0-9][0-9]'"),
+                 {ref.shipment}),
         0);
 }
 

@@ -6,8 +6,8 @@
 #include "platform/app/Cursor.h"
 #include "platform/app/Guard.h"
 #include "platform/db/DbFixture.h"
+#include "platform/grid/DBGrid.h"
 #include "platform/grid/DataSetModel.h"
-#include "platform/grid/TDBGrid.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

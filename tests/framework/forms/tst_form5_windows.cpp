@@ -2,7 +2,7 @@
 // show handlers.
 #include "FormsSupport.h"
 
-#include "framework/Form5.h"
+#include "framework/GlobalForm5.h"
 #include "framework/SpeedButton.h"
 #include "framework/ToolBarBand.h"
 

@@ -1,8 +1,8 @@
 // The grid model over a query and the data grid that keeps the query's row and its own in step.
 #include "platform/db/DbFixture.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/grid/DBGrid.h"
 #include "platform/grid/DataSetModel.h"
-#include "platform/grid/TDBGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

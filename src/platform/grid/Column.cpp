@@ -1,7 +1,7 @@
-#include "GridColumn.h"
+#include "Column.h"
 
+#include "DBGrid.h"
 #include "DataSetModel.h"
-#include "TDBGrid.h"
 
 namespace grid {
 

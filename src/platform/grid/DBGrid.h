@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridColumn.h"
+#include "Column.h"
 
 #include <QTableView>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json/TJSONTipoCampo.h"
+#include "json/JSONTipoCampo.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TDBGrid.h"
+#include "DBGrid.h"
 
 #include "DataSetModel.h"
 #include "platform/db/Query.h"

@@ -1,4 +1,4 @@
-#include "json/TDeDadosParaJSON.h"
+#include "json/DeDadosParaJSON.h"
 
 namespace json {
 

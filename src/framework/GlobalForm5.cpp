@@ -1,4 +1,4 @@
-#include "Form5.h"
+#include "GlobalForm5.h"
 
 #include "ToolBarBand.h"
 
