@@ -3,6 +3,7 @@
 // the same files; and the cost of translating the main query.
 //
 //   bench-main-query [--boxes N] [--runs N] [--sqlite3 PROGRAM] [--only-ours] [--show-sql]
+//   bench-main-query --hand-written-sql COMPANY SHIPMENT   (prints the hand-written query and ends)
 //
 // Works in a temporary folder with temporary installation settings (R206_SETTINGS is pointed
 // there), so the user's settings and databases are never touched.
@@ -94,6 +95,11 @@ bool sameRows(const RowDigest &a, const RowDigest &b)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String("--hand-written-sql")) {
+        std::printf("%s;\n", qPrintable(handWrittenMainQuery(args.at(2).toLongLong(), args.at(3).toLongLong())));
+        return 0;
+    }
     Options options;
     if (!parse(application.arguments(), options)) {
         std::fprintf(stderr,
