@@ -12,10 +12,10 @@ QString oracleText(int code, const QString &text)
 DatabaseError::DatabaseError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) { }
 
 DatabaseError::DatabaseError(int oracleCode, const QString &text)
-    : std::runtime_error(oracleText(oracleCode, text).toStdString()), m_message(oracleText(oracleCode, text)),
+    : std::runtime_error(oracleText(oracleCode, text).toStdString()),
+      m_message(oracleText(oracleCode, text)),
       m_oracleCode(oracleCode)
-{
-}
+{ }
 
 QString DatabaseError::text() const
 {

@@ -20,7 +20,7 @@ enum class RoutineKind { Pure, SessionBound, Procedure };
 struct Routine
 {
     const char *name = nullptr; // a literal: registered once, kept for the process
-    int argumentCount = 0; // -1: any number
+    int argumentCount = 0;      // -1: any number
     RoutineKind kind = RoutineKind::SessionBound;
     FieldType resultType = FieldType::Unknown; // Oracle NUMBER is Float; Unknown for procedures
     void (*function)(sqlite3_context *, int, sqlite3_value **) = nullptr;
