@@ -38,8 +38,8 @@ struct SharedCatalogue
 
 QSet<QString> &registeredModules()
 {
-    static QSet<QString> modules;
-    return modules;
+    static auto *const modules = new QSet<QString>; // never destroyed, as the registries
+    return *modules;
 }
 
 void registerOne(const QString &module, const SharedCatalogue &shared)

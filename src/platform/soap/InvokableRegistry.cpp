@@ -28,8 +28,10 @@ QString InterfaceEntry::actionFor(QStringView operationName) const
 
 InvokableRegistry &InvokableRegistry::instance()
 {
-    static InvokableRegistry registry;
-    return registry;
+    // Never destroyed: the library's unload hook releases the entries, and it runs after the
+    // library's static objects are gone.
+    static auto *const registry = new InvokableRegistry;
+    return *registry;
 }
 
 void InvokableRegistry::add(InterfaceEntry entry)

@@ -21,8 +21,10 @@ int TypeEntry::memberIndex(QStringView name) const
 
 RemotableTypeRegistry &RemotableTypeRegistry::instance()
 {
-    static RemotableTypeRegistry registry;
-    return registry;
+    // Never destroyed: the library's unload hook releases the entries, and it runs after the
+    // library's static objects are gone.
+    static auto *const registry = new RemotableTypeRegistry;
+    return *registry;
 }
 
 void RemotableTypeRegistry::checkOpen() const
