@@ -7,6 +7,7 @@
 #include "platform/app/Application.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "json/FieldMappings.h"
+#include "webservices/BindingModules.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -38,12 +39,14 @@ void ensureQApplication()
 void initializeModules()
 {
     db::sqlite::registerSqliteDriver();
+    webservices::initializeWebServiceModules();
     json::initializeFieldMappings();
 }
 
 void finalizeModules()
 {
     json::finalizeFieldMappings();
+    webservices::finalizeWebServiceModules();
 }
 } // namespace
 

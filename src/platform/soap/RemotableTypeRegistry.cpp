@@ -1,0 +1,93 @@
+#include "platform/soap/RemotableTypeRegistry.h"
+
+#include <stdexcept>
+
+namespace soap {
+
+namespace {
+QString qualifiedKey(QStringView nameSpace, QStringView xmlName)
+{
+    return nameSpace.toString() + QLatin1Char('\n') + xmlName.toString();
+}
+} // namespace
+
+int TypeEntry::memberIndex(QStringView name) const
+{
+    for (qsizetype i = 0; i < members.size(); ++i)
+        if (members[i].name == name)
+            return int(i);
+    return -1;
+}
+
+RemotableTypeRegistry &RemotableTypeRegistry::instance()
+{
+    // Never destroyed: the library's unload hook releases the entries, and it runs after the
+    // library's static objects are gone.
+    static auto *const registry = new RemotableTypeRegistry;
+    return *registry;
+}
+
+void RemotableTypeRegistry::checkOpen() const
+{
+    if (m_sealed)
+        throw std::logic_error("remotable type registry is read-only after start-up");
+}
+
+const TypeEntry &RemotableTypeRegistry::add(TypeEntry entry)
+{
+    checkOpen();
+    m_types.push_back(std::make_unique<TypeEntry>(std::move(entry)));
+    const TypeEntry *added = m_types.back().get();
+    // The first registration of a (namespace, name) answers lookups: the holder before its element class.
+    const QString key = qualifiedKey(added->nameSpace, added->xmlName);
+    if (!m_byQName.contains(key))
+        m_byQName.insert(key, added);
+    return *added;
+}
+
+void RemotableTypeRegistry::addExternalPropertyName(ExternalPropertyName name)
+{
+    checkOpen();
+    m_externalNames.append(std::move(name));
+}
+
+const TypeEntry *RemotableTypeRegistry::find(QStringView nameSpace, QStringView xmlName) const
+{
+    return m_byQName.value(qualifiedKey(nameSpace, xmlName));
+}
+
+QList<const TypeEntry *> RemotableTypeRegistry::typesOf(QStringView module) const
+{
+    QList<const TypeEntry *> found;
+    for (const auto &type : m_types)
+        if (type->module == module)
+            found.append(type.get());
+    return found;
+}
+
+QList<const TypeEntry *> RemotableTypeRegistry::types() const
+{
+    QList<const TypeEntry *> all;
+    for (const auto &type : m_types)
+        all.append(type.get());
+    return all;
+}
+
+QList<ExternalPropertyName> RemotableTypeRegistry::externalPropertyNamesOf(QStringView module) const
+{
+    QList<ExternalPropertyName> found;
+    for (const ExternalPropertyName &name : m_externalNames)
+        if (name.module == module)
+            found.append(name);
+    return found;
+}
+
+void RemotableTypeRegistry::clear()
+{
+    m_byQName.clear();
+    m_types.clear();
+    m_externalNames.clear();
+    m_sealed = false;
+}
+
+} // namespace soap

@@ -1,0 +1,66 @@
+#include "webservices/InterfaceRegistration.h"
+
+namespace webservices {
+
+namespace {
+
+using soap::ElementFlag;
+using soap::ElementFlags;
+
+QString namespaceAttribute(const QString &uri)
+{
+    return QStringLiteral("[Namespace=\"%1\"]").arg(uri);
+}
+
+// The entry of one parameter, or false when the parameter keeps the defaults (rule 8).
+bool parameterEntry(
+    const QString &method, const CatalogueLine &line, const TypeResolver &resolver, soap::ParameterEntry &entry)
+{
+    const QString &name = line.words.value(0);
+    const QString &type = line.words.value(1);
+    entry = {method, name, {}, {}, {}};
+    const soap::TypeRef ref = resolver.ref(type, QString());
+    if (ref.builtin == soap::Builtin::String) {
+        entry.flags = ElementFlag::Nillable;
+        return true;
+    }
+    if (ref.builtin == soap::Builtin::Stream) {
+        entry.attributes = namespaceAttribute(resolver.uri(QStringLiteral("message")));
+        return true;
+    }
+    if (!ref.isNamed()) {
+        // Decimals, dates and booleans are nillable only where the operation says so.
+        if (!line.words.contains(QLatin1String("nillable")))
+            return false;
+        entry.flags = ElementFlag::Nillable;
+        return true;
+    }
+    const TypeDecl *decl = resolver.declaration(type, QString());
+    entry.attributes = namespaceAttribute(ref.nameSpace);
+    if (decl && decl->kind == DeclKind::Enumeration)
+        return true;
+    entry.flags = ElementFlag::Nillable;
+    if (decl && decl->kind == DeclKind::Array)
+        entry.attributes = QStringLiteral("[Namespace=\"%1\", ArrayItemName=\"%2\"]")
+                               .arg(ref.nameSpace, ref.xmlName.mid(int(qstrlen("ArrayOf"))));
+    return true;
+}
+
+} // namespace
+
+void addFreightEntries(soap::InterfaceEntry &entry, const soap::Operation &operation,
+    const QList<CatalogueLine> &parameterLines, const TypeResolver &resolver)
+{
+    const QString response = operation.name + QStringLiteral("Result");
+    entry.methods.append({operation.name, {}, QStringLiteral("[ReturnName=\"%1\"]").arg(response),
+        ElementFlags(ElementFlag::Optional) | ElementFlag::Nillable});
+    for (const CatalogueLine &line : parameterLines) {
+        soap::ParameterEntry parameter;
+        if (parameterEntry(operation.name, line, resolver, parameter))
+            entry.parameters.append(parameter);
+    }
+    entry.parameters.append({operation.name, response, {},
+        namespaceAttribute(resolver.uri(QStringLiteral("SGT.WebService"))), ElementFlag::Nillable});
+}
+
+} // namespace webservices
