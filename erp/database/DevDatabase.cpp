@@ -77,6 +77,17 @@ InMemoryBuilder &inMemoryBuilder()
     return builder;
 }
 
+// Programs take the password from the installation settings; without the file there is none, and
+// that, not a wrong password, is what the user must be told.
+[[noreturn]] void refuseNullPassword()
+{
+    QString message = QStringLiteral("null password given; logon denied");
+    const QString path = settings::InstallationSettings::defaultPath();
+    if (!QFileInfo::exists(path))
+        message += QStringLiteral(" (the settings file %1 does not exist)").arg(path);
+    db::raiseOracleError(1005, message);
+}
+
 void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const db::ParamList &params)
 {
     const QString server = params.valueOr(QStringLiteral("SERVER NAME")).trimmed();
@@ -95,8 +106,10 @@ void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const
 
     const QString user = params.valueOr(QStringLiteral("USER NAME")).trimmed().toUpper();
     if (keepsUserCredentials(db)) {
-        const std::optional<bool> accepted
-            = checkCredential(db, QStringLiteral("USUARIO"), user, params.valueOr(QStringLiteral("PASSWORD")));
+        const QString password = params.valueOr(QStringLiteral("PASSWORD"));
+        if (password.isEmpty())
+            refuseNullPassword();
+        const std::optional<bool> accepted = checkCredential(db, QStringLiteral("USUARIO"), user, password);
         if (!accepted.value_or(false))
             db::raiseOracleError(1017, QStringLiteral("invalid username/password; logon denied"));
     }

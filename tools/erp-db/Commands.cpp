@@ -70,13 +70,6 @@ std::optional<int> wholeNumber(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-settings::InstallationSettings loadSettings(Streams io, const QString &path)
-{
-    if (settings::InstallationSettings::isExposed(path))
-        io.err << "erp-db: warning: " << path << " may be read by other users; it holds passwords (chmod 600 it)\n";
-    return settings::InstallationSettings::load(path);
-}
-
 // A folder, or an alias of the installation settings.
 QString databaseFolder(const QString &given, const settings::InstallationSettings &settings)
 {
@@ -133,7 +126,6 @@ int init(const QStringList &args, Streams io)
 
     const QString settingsPath = settings::InstallationSettings::defaultPath();
     try {
-        loadSettings(io, settingsPath); // only to warn about a file others can read
         const erp::InstallationResult result = erp::initializeInstallation(dir, seed, settingsPath);
         const settings::InstallationSettings &installation = result.settings;
         io.out << "Created the development database in " << QDir::toNativeSeparators(dir) << " (seed " << seedName
@@ -170,8 +162,7 @@ int generate(const QStringList &args, Streams io)
             return usageError(io, QStringLiteral("--company needs a whole number"));
     }
     try {
-        const QString dir = databaseFolder(
-            options.positional.first(), loadSettings(io, settings::InstallationSettings::defaultPath()));
+        const QString dir = databaseFolder(options.positional.first(), settings::InstallationSettings::load());
         const erp::ShipmentRef ref = erp::generateShipment(dir, *boxes, company);
         io.out << "CODIGO_EMPRESA\tSEQUENCIAL_ROMANEIO\n" << ref.company << '\t' << ref.shipment << '\n';
         return 0;
@@ -210,8 +201,8 @@ int sql(const QStringList &args, Streams io)
 
     try {
         erp::installDevelopmentDatabase();
-        const settings::InstallationSettings installation
-            = loadSettings(io, settings::InstallationSettings::defaultPath());
+        // It logs in with the installation's user and role passwords.
+        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
         db::Database database;
         plugin::configureOwnConnection(database, options.positional.at(0), installation, defaultCompany);
 
