@@ -24,12 +24,17 @@ struct Options
     QString problem;
 };
 
-// "--name value" pairs for the names given; everything else is positional.
+// "--name value" pairs for the names given; everything else is positional, and so is everything
+// after "--" (a statement may start with a comment).
 Options parse(const QStringList &args, const QStringList &names)
 {
     Options options;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
+        if (arg == QLatin1String("--")) {
+            options.positional << args.mid(i + 1);
+            break;
+        }
         if (arg.startsWith(QLatin1String("--")) && names.contains(arg.mid(2))) {
             if (i + 1 >= args.size()) {
                 options.ok = false;
@@ -104,10 +109,12 @@ QString usage()
         "  erp-db generate DIR --boxes N [--company C]\n"
         "      Adds a shipment of N boxes departing today; prints its company and shipment number.\n"
         "  erp-db sql DIR STATEMENT [--param NAME=VALUE]... [--company C]\n"
+        "  erp-db sql DIR [--param NAME=VALUE]... [--company C] -- STATEMENT\n"
         "      Runs one statement as the plug-in sends it, after the plug-in's after-connect sequence\n"
         "      (DEFAULT COMPANY C, else 1), and prints the result as tab-separated text. A VALUE that\n"
         "      looks like a number (digits, optional sign and decimal point) is bound as a float,\n"
-        "      anything else as text.\n"
+        "      anything else as text. After \"--\" every argument is positional, so the statement\n"
+        "      may start with \"--\".\n"
         "  DIR may also be a server alias of the installation settings.\n");
 }
 

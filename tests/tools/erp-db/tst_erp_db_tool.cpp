@@ -40,6 +40,8 @@ private Q_SLOTS:
     void sqlPrintsTabularText();
     void sqlBindsParameters_data();
     void sqlBindsParameters();
+    void sqlTakesEverythingAfterDoubleDash_data();
+    void sqlTakesEverythingAfterDoubleDash();
     void sqlReportsDatabaseErrors();
     void settingsProblemsAreNamed_data();
     void settingsProblemsAreNamed();
@@ -227,6 +229,29 @@ void TestErpDbTool::sqlBindsParameters()
                            QStringLiteral("select sequencial_romaneio numero from orvel_ven.romaneio where to_char(sequencial_romaneio) = "
                                           "to_char(:romaneio)"),
                            QStringLiteral("--param"), QStringLiteral("romaneio=") + value});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out, expected);
+}
+
+void TestErpDbTool::sqlTakesEverythingAfterDoubleDash_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("statement starting with a comment")
+        << QStringList{"--", "-- the shipment\nselect 1001 numero from dual"} << QStringLiteral("NUMERO\n1001\n");
+    QTest::newRow("options before the double dash")
+        << QStringList{"--param", "n=7", "--", "select :n numero from dual"} << QStringLiteral("NUMERO\n7\n");
+    QTest::newRow("option names after it are text")
+        << QStringList{"--", "select '--company' opcao from dual"} << QStringLiteral("OPCAO\n--company\n");
+    QTest::newRow("NUL inside text escaped")
+        << QStringList{"--", "select 'a' || chr(0) || 'b' texto from dual"} << QStringLiteral("TEXTO\na\\0b\n");
+}
+
+void TestErpDbTool::sqlTakesEverythingAfterDoubleDash()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    const Run run = erpDb(QStringList{QStringLiteral("sql"), m_database} + args);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.out, expected);
 }
