@@ -28,6 +28,23 @@ QString schemaFile(const QString &dir, const QString &schema)
     return QDir(dir).absoluteFilePath(schema + QStringLiteral(".db"));
 }
 
+// Not a `.db` file, so the driver never attaches it as a schema.
+QString mainFile(const QString &dir)
+{
+    return QDir(dir).absoluteFilePath(QStringLiteral("main.sqlite"));
+}
+
+// The folder and any missing parents; the folder itself readable by its owner only.
+bool makePrivateFolder(const QString &dir)
+{
+    const QString absolute = QDir(dir).absolutePath();
+    if (QFileInfo(absolute).isDir())
+        return true;
+    const QFileInfo folder(absolute);
+    return QDir().mkpath(folder.absolutePath())
+        && QDir().mkdir(absolute, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 // Kept digests make the login a real one; a folder without them (":memory:", a foreign folder)
 // accepts any user.
 bool keepsUserCredentials(sqlite3 *db)
@@ -43,10 +60,32 @@ bool keepsUserCredentials(sqlite3 *db)
         > 0;
 }
 
+// The host writes its session rows and the plug-in deletes them on every start-up; two syncs there
+// would cost more than the rest of the start-up. Without syncs a killed process still leaves each
+// transaction whole (its journal is in the system's cache); only a power loss or system crash during
+// such a write may damage orvel.db, which otherwise holds what createDatabase wrote once. The other
+// files, and the development database's own writers, keep synchronous = NORMAL.
+void relaxSessionFileSyncs(sqlite3 *db)
+{
+    if (db::sqlite::hasSchema(db, QStringLiteral("orvel")))
+        db::sqlite::exec(db, QStringLiteral("PRAGMA orvel.synchronous = OFF"));
+}
+
 InMemoryBuilder &inMemoryBuilder()
 {
     static InMemoryBuilder builder;
     return builder;
+}
+
+// Programs take the password from the installation settings; without the file there is none, and
+// that, not a wrong password, is what the user must be told.
+[[noreturn]] void refuseNullPassword()
+{
+    QString message = QStringLiteral("null password given; logon denied");
+    const QString path = settings::InstallationSettings::defaultPath();
+    if (!QFileInfo::exists(path))
+        message += QStringLiteral(" (the settings file %1 does not exist)").arg(path);
+    db::raiseOracleError(1005, message);
 }
 
 void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const db::ParamList &params)
@@ -62,12 +101,15 @@ void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const
         } catch (const settings::SettingsError &error) {
             db::raiseOracleError(12154, error.message());
         }
+        relaxSessionFileSyncs(db);
     }
 
     const QString user = params.valueOr(QStringLiteral("USER NAME")).trimmed().toUpper();
     if (keepsUserCredentials(db)) {
-        const std::optional<bool> accepted
-            = checkCredential(db, QStringLiteral("USUARIO"), user, params.valueOr(QStringLiteral("PASSWORD")));
+        const QString password = params.valueOr(QStringLiteral("PASSWORD"));
+        if (password.isEmpty())
+            refuseNullPassword();
+        const std::optional<bool> accepted = checkCredential(db, QStringLiteral("USUARIO"), user, password);
         if (!accepted.value_or(false))
             db::raiseOracleError(1017, QStringLiteral("invalid username/password; logon denied"));
     }
@@ -132,13 +174,13 @@ void refuseExistingDatabase(const QString &dir)
 void createDatabase(const QString &dir, Seed seed, const Credentials &credentials)
 {
     refuseExistingDatabase(dir);
-    if (!QDir().mkpath(dir))
+    if (!makePrivateFolder(dir))
         throw db::DatabaseError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
 
     try {
-        db::sqlite::Connection connection;
+        db::sqlite::Connection connection(mainFile(dir));
         attachSchemas(connection, dir);
-        db::sqlite::exec(connection, QStringLiteral("BEGIN"));
+        db::sqlite::Transaction transaction(connection);
         createSchema(connection);
         loadErrorWordings(connection);
         storeCredential(
@@ -149,8 +191,9 @@ void createDatabase(const QString &dir, Seed seed, const Credentials &credential
             loadDemoSeed(connection, credentials.user);
             generateShipment(connection, 240, 1, QDate::currentDate(), credentials.user);
         }
-        db::sqlite::exec(connection, QStringLiteral("COMMIT"));
+        transaction.commit();
     } catch (...) {
+        QFile::remove(mainFile(dir));
         for (const QString &schema : schemaNames()) {
             QFile::remove(schemaFile(dir, schema));
             for (const char *companion : {"-journal", "-wal", "-shm"})
@@ -165,7 +208,7 @@ ShipmentRef generateShipment(const QString &dir, int boxes, std::optional<int> c
     if (!isDevelopmentDatabase(dir))
         db::raiseOracleError(
             12154, QStringLiteral("%1 is no development database").arg(QDir::toNativeSeparators(dir)));
-    db::sqlite::Connection connection;
+    db::sqlite::Connection connection(mainFile(dir));
     attachSchemas(connection, dir);
     const QString user
         = db::sqlite::scalar(connection, QStringLiteral("SELECT min(nome) FROM orvel.credencial WHERE tipo = 'USUARIO'"))

@@ -51,8 +51,11 @@ void attachSchemas(sqlite3 *db, const QString &dir);
 
 // Creates the six schema files in `dir` (created when missing) with the error wordings, the
 // credentials' digests (never the passwords) and, for Seed::Demo, the demo data including one
-// generated shipment departing today. Refuses, changing nothing, when any of the files exists.
-// Throws db::DatabaseError.
+// generated shipment departing today. Refuses, changing nothing, when any of the files exists. A
+// folder it creates and every file in it are readable by their owner only. Throws db::DatabaseError.
+//
+// Writes here and in generateShipment() commit all their schema files or none: their connection's
+// main database is the folder's main.sqlite, beside which SQLite keeps the super-journal.
 void createDatabase(const QString &dir, Seed seed, const Credentials &credentials);
 
 // Throws db::DatabaseError when `dir` holds any of the six schema files.

@@ -17,6 +17,7 @@ QString escaped(QString text)
     text.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    text.replace(QChar(u'\0'), QStringLiteral("\\0"));
     return text;
 }
 

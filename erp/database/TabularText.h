@@ -17,8 +17,8 @@ class Query;
 //  - numbers with '.' as decimal point, no thousands separators, no exponent, up to 15
 //    significant digits, no trailing zeros;
 //  - null as empty text;
-//  - text as it is, except that a backslash, tab, line feed or carriage return inside it is written
-//    as \\, \t, \n or \r, so every row stays one line.
+//  - text as it is, except that a backslash, tab, line feed, carriage return or NUL inside it is
+//    written as \\, \t, \n, \r or \0, so every row stays one line of text.
 namespace erp {
 
 QString numberText(double value);

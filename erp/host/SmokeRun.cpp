@@ -1,6 +1,6 @@
 #include "SmokeRun.h"
 
-#include "DemoDatabase.h"
+#include "HostDatabase.h"
 #include "HostSession.h"
 #include "PluginLibrary.h"
 #include "platform/db/DatabaseError.h"
@@ -8,10 +8,11 @@
 
 #include <stdexcept>
 
-int runSmoke(const QString &databaseFolder, const QString &language, QTextStream &out, QTextStream &err)
+int runSmoke(const std::optional<QString> &database, const QString &language, QTextStream &out, QTextStream &err)
 {
     try {
-        HostSession session(databaseFolder, ensureDemoDatabase(databaseFolder));
+        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
+        HostSession session(hostDatabaseFolder(database, installation), installation);
         session.writeParameterRows(language);
         PluginLibrary plugin(PluginLibrary::defaultPath());
         plugin.load();

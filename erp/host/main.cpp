@@ -1,6 +1,6 @@
 // erp-host: a small stand-in for the ERP host program.
-//   erp-host [--db DIR] [--language TEXT] [--smoke] [--quit-after SECONDS]
-#include "DemoDatabase.h"
+//   erp-host [--db DIR|ALIAS] [--language TEXT] [--smoke] [--quit-after SECONDS]
+#include "HostDatabase.h"
 #include "HostSession.h"
 #include "HostWindow.h"
 #include "PluginLibrary.h"
@@ -33,8 +33,9 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in ERP host for the R206 plug-in."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("db"), QStringLiteral("Development database folder (default: the demo database)."),
-        QStringLiteral("DIR"), defaultDemoFolder()});
+    parser.addOption({QStringLiteral("db"),
+        QStringLiteral("Development database folder or alias (default: the installation's server alias)."),
+        QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("language"), QStringLiteral("Value of the LANGUAGE row the host writes."),
         QStringLiteral("TEXT"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("smoke"), QStringLiteral("Load, synchronise and release the plug-in headless.")});
@@ -43,15 +44,17 @@ int main(int argc, char **argv)
     parser.process(application);
 
     erp::installDevelopmentDatabase();
-    const QString folder = parser.value(QStringLiteral("db"));
+    const std::optional<QString> database
+        = parser.isSet(QStringLiteral("db")) ? std::optional(parser.value(QStringLiteral("db"))) : std::nullopt;
     const QString language = parser.value(QStringLiteral("language"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (parser.isSet(QStringLiteral("smoke")))
-        return runSmoke(folder, language, out, err);
+        return runSmoke(database, language, out, err);
 
     try {
-        HostSession session(folder, ensureDemoDatabase(folder));
+        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
+        HostSession session(hostDatabaseFolder(database, installation), installation);
         session.writeParameterRows(language);
         PluginLibrary plugin(PluginLibrary::defaultPath());
         plugin.load();

@@ -24,12 +24,17 @@ struct Options
     QString problem;
 };
 
-// "--name value" pairs for the names given; everything else is positional.
+// "--name value" pairs for the names given; everything else is positional, and so is everything
+// after "--" (a statement may start with a comment).
 Options parse(const QStringList &args, const QStringList &names)
 {
     Options options;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
+        if (arg == QLatin1String("--")) {
+            options.positional << args.mid(i + 1);
+            break;
+        }
         if (arg.startsWith(QLatin1String("--")) && names.contains(arg.mid(2))) {
             if (i + 1 >= args.size()) {
                 options.ok = false;
@@ -70,13 +75,6 @@ std::optional<int> wholeNumber(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-settings::InstallationSettings loadSettings(Streams io, const QString &path)
-{
-    if (settings::InstallationSettings::isExposed(path))
-        io.err << "erp-db: warning: " << path << " may be read by other users; it holds passwords (chmod 600 it)\n";
-    return settings::InstallationSettings::load(path);
-}
-
 // A folder, or an alias of the installation settings.
 QString databaseFolder(const QString &given, const settings::InstallationSettings &settings)
 {
@@ -111,10 +109,12 @@ QString usage()
         "  erp-db generate DIR --boxes N [--company C]\n"
         "      Adds a shipment of N boxes departing today; prints its company and shipment number.\n"
         "  erp-db sql DIR STATEMENT [--param NAME=VALUE]... [--company C]\n"
+        "  erp-db sql DIR [--param NAME=VALUE]... [--company C] -- STATEMENT\n"
         "      Runs one statement as the plug-in sends it, after the plug-in's after-connect sequence\n"
         "      (DEFAULT COMPANY C, else 1), and prints the result as tab-separated text. A VALUE that\n"
         "      looks like a number (digits, optional sign and decimal point) is bound as a float,\n"
-        "      anything else as text.\n"
+        "      anything else as text. After \"--\" every argument is positional, so the statement\n"
+        "      may start with \"--\".\n"
         "  DIR may also be a server alias of the installation settings.\n");
 }
 
@@ -133,7 +133,6 @@ int init(const QStringList &args, Streams io)
 
     const QString settingsPath = settings::InstallationSettings::defaultPath();
     try {
-        loadSettings(io, settingsPath); // only to warn about a file others can read
         const erp::InstallationResult result = erp::initializeInstallation(dir, seed, settingsPath);
         const settings::InstallationSettings &installation = result.settings;
         io.out << "Created the development database in " << QDir::toNativeSeparators(dir) << " (seed " << seedName
@@ -170,8 +169,7 @@ int generate(const QStringList &args, Streams io)
             return usageError(io, QStringLiteral("--company needs a whole number"));
     }
     try {
-        const QString dir = databaseFolder(
-            options.positional.first(), loadSettings(io, settings::InstallationSettings::defaultPath()));
+        const QString dir = databaseFolder(options.positional.first(), settings::InstallationSettings::load());
         const erp::ShipmentRef ref = erp::generateShipment(dir, *boxes, company);
         io.out << "CODIGO_EMPRESA\tSEQUENCIAL_ROMANEIO\n" << ref.company << '\t' << ref.shipment << '\n';
         return 0;
@@ -210,8 +208,8 @@ int sql(const QStringList &args, Streams io)
 
     try {
         erp::installDevelopmentDatabase();
-        const settings::InstallationSettings installation
-            = loadSettings(io, settings::InstallationSettings::defaultPath());
+        // It logs in with the installation's user and role passwords.
+        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
         db::Database database;
         plugin::configureOwnConnection(database, options.positional.at(0), installation, defaultCompany);
 

@@ -85,11 +85,7 @@ int rows(const QStringList &args, Streams io)
     }
     try {
         erp::installDevelopmentDatabase();
-        const QString settingsPath = settings::InstallationSettings::defaultPath();
-        if (settings::InstallationSettings::isExposed(settingsPath))
-            io.err << "r206: warning: " << settingsPath
-                   << " may be read by other users; it holds passwords (chmod 600 it)\n";
-        const settings::InstallationSettings installation = settings::InstallationSettings::load(settingsPath);
+        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
 
         db::Database database;
         database.setDatabaseName(QStringLiteral("Data_Base"));

@@ -1,5 +1,7 @@
 #include "InstallationSettings.h"
 
+#include "PrivateFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,12 +39,10 @@ QString InstallationSettings::defaultPath()
 InstallationSettings InstallationSettings::load(const QString &path)
 {
     InstallationSettings result;
-    QFile file(path);
-    if (!file.exists())
+    const std::optional<PrivateFileContent> content = readSettingsFile(path);
+    if (!content)
         return result;
-    if (!file.open(QIODevice::ReadOnly))
-        throw SettingsError(QStringLiteral("Cannot read the settings file %1").arg(path));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(content->bytes);
 
     QString section;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -86,7 +86,21 @@ InstallationSettings InstallationSettings::load(const QString &path)
             it->second.append({key, value});
         }
     }
+    // As ssh does with keys: passwords that others may read are not used, whoever wrote the file.
+    if (content->exposed && (!result.password.isEmpty() || !result.rolePassword.isEmpty()))
+        throw SettingsError(
+            QStringLiteral("The settings file %1 holds passwords and other users may read it; make it private with: "
+                           "chmod 600 %1")
+                .arg(path));
     return result;
+}
+
+InstallationSettings InstallationSettings::loadExisting(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw SettingsError(
+            QStringLiteral("The settings file %1 does not exist (erp-db init or scripts/demo creates it)").arg(path));
+    return load(path);
 }
 
 void InstallationSettings::save(const QString &path) const

@@ -40,8 +40,12 @@ public:
     // R206_SETTINGS when set, else $XDG_CONFIG_HOME/r206/settings.ini, else ~/.config/r206/settings.ini.
     static QString defaultPath();
 
-    // A missing file gives empty settings; an unreadable one throws SettingsError.
+    // A missing file gives empty settings. Throws SettingsError for a file that cannot be read, that
+    // is not a regular file or is over 1 MiB, or that holds a password while group or others have
+    // any permission on it (the message says how to make it private).
     static InstallationSettings load(const QString &path = defaultPath());
+    // As load(), but a missing file throws SettingsError naming it: for programs that log in with it.
+    static InstallationSettings loadExisting(const QString &path = defaultPath());
     // Replaces the file in one step (written to a private temporary first, then renamed), creating
     // it and its folder readable by the owner only. Throws SettingsError.
     void save(const QString &path = defaultPath()) const;

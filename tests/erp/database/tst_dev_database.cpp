@@ -303,29 +303,39 @@ void TestDevDatabase::loginChecksTheStoredDigest_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password"); // "<right>" for the stored one
-    QTest::addColumn<QString>("error");
-    QTest::newRow("right") << QStringLiteral("ORVEL") << QStringLiteral("<right>") << QString();
-    QTest::newRow("user in lower case") << QStringLiteral("orvel") << QStringLiteral("<right>") << QString();
-    QTest::newRow("wrong password") << QStringLiteral("ORVEL") << QStringLiteral("NOTTHEPASSWORD99")
-                                    << QStringLiteral("ORA-01017: invalid username/password; logon denied");
-    QTest::newRow("no password") << QStringLiteral("ORVEL") << QString()
-                                 << QStringLiteral("ORA-01017: invalid username/password; logon denied");
-    QTest::newRow("unknown user") << QStringLiteral("SCOTT") << QStringLiteral("<right>")
-                                  << QStringLiteral("ORA-01017: invalid username/password; logon denied");
+    QTest::addColumn<bool>("settingsFile"); // whether the installation settings file exists
+    QTest::addColumn<QString>("error");     // %1: the settings file
+    const QString denied = QStringLiteral("ORA-01017: invalid username/password; logon denied");
+    QTest::newRow("right") << QStringLiteral("ORVEL") << QStringLiteral("<right>") << true << QString();
+    QTest::newRow("user in lower case") << QStringLiteral("orvel") << QStringLiteral("<right>") << true << QString();
+    QTest::newRow("wrong password") << QStringLiteral("ORVEL") << QStringLiteral("NOTTHEPASSWORD99") << true << denied;
+    QTest::newRow("no password") << QStringLiteral("ORVEL") << QString() << true
+                                 << QStringLiteral("ORA-01005: null password given; logon denied");
+    QTest::newRow("no password, no settings file")
+        << QStringLiteral("ORVEL") << QString() << false
+        << QStringLiteral("ORA-01005: null password given; logon denied (the settings file %1 does not exist)");
+    QTest::newRow("unknown user") << QStringLiteral("SCOTT") << QStringLiteral("<right>") << true << denied;
 }
 
 void TestDevDatabase::loginChecksTheStoredDigest()
 {
     QFETCH(QString, user);
     QFETCH(QString, password);
+    QFETCH(bool, settingsFile);
     QFETCH(QString, error);
     if (password == QLatin1String("<right>"))
         password = m_demoCredentials.password;
+    const EnvironmentGuard settingsGuard("R206_SETTINGS");
+    const QString settingsPath
+        = m_root.filePath(settingsFile ? QStringLiteral("login.ini") : QStringLiteral("none.ini"));
+    if (settingsFile)
+        settings::InstallationSettings().save(settingsPath);
+    qputenv("R206_SETTINGS", QFile::encodeName(settingsPath));
     db::Database database;
     database.setParams(db::ParamList({QStringLiteral("SERVER NAME=") + m_demo, QStringLiteral("USER NAME=") + user,
                                       QStringLiteral("PASSWORD=") + password}));
     const QString message = messageOf([&] { database.open(); });
-    QCOMPARE(message, error);
+    QCOMPARE(message, error.contains(QLatin1String("%1")) ? error.arg(settingsPath) : error);
     QCOMPARE(database.connected(), error.isEmpty());
 }
 

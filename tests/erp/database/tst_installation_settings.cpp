@@ -99,7 +99,8 @@ void TestInstallationSettings::handWrittenFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    // It holds a password: private, or it would be refused.
+    QVERIFY(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     file.write("# comment\n; another\n[Database]\n  user = consulta  \nrole_password=R0LE\nextra_key=kept\n"
                "clock_offset_seconds=not a number\n[aliases]\nPROD=/a\nprod=/b\n[printing]\nprinter=Laser 1\n");
     file.close();

@@ -61,6 +61,8 @@ void TestTabularText::values_data()
                                        << QStringLiteral("Sul Gaúcho");
     QTest::newRow("text that would break the row") << QVariant(QStringLiteral("a\tb\nc\\d\re")) << int(db::FieldType::Text)
                                                    << QStringLiteral("a\\tb\\nc\\\\d\\re");
+    QTest::newRow("text with a NUL") << QVariant(QString::fromUtf16(u"a\0b", 3)) << int(db::FieldType::Text)
+                                     << QStringLiteral("a\\0b");
 }
 
 void TestTabularText::values()

@@ -40,10 +40,14 @@ private Q_SLOTS:
     void sqlPrintsTabularText();
     void sqlBindsParameters_data();
     void sqlBindsParameters();
+    void sqlTakesEverythingAfterDoubleDash_data();
+    void sqlTakesEverythingAfterDoubleDash();
     void sqlReportsDatabaseErrors();
+    void settingsProblemsAreNamed_data();
+    void settingsProblemsAreNamed();
 
 private:
-    Run erpDb(const QStringList &args) const;
+    Run erpDb(const QStringList &args, const QString &settingsPath = QString()) const;
     settings::InstallationSettings settings() const { return settings::InstallationSettings::load(m_settingsPath); }
 
     QTemporaryDir m_root;
@@ -51,11 +55,11 @@ private:
     QString m_database;
 };
 
-Run TestErpDbTool::erpDb(const QStringList &args) const
+Run TestErpDbTool::erpDb(const QStringList &args, const QString &settingsPath) const
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("R206_SETTINGS"), m_settingsPath);
+    environment.insert(QStringLiteral("R206_SETTINGS"), settingsPath.isEmpty() ? m_settingsPath : settingsPath);
     environment.remove(QStringLiteral("R206_CLOCK_OFFSET"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ERP_DB_EXECUTABLE), args);
@@ -229,6 +233,29 @@ void TestErpDbTool::sqlBindsParameters()
     QCOMPARE(run.out, expected);
 }
 
+void TestErpDbTool::sqlTakesEverythingAfterDoubleDash_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("statement starting with a comment")
+        << QStringList{"--", "-- the shipment\nselect 1001 numero from dual"} << QStringLiteral("NUMERO\n1001\n");
+    QTest::newRow("options before the double dash")
+        << QStringList{"--param", "n=7", "--", "select :n numero from dual"} << QStringLiteral("NUMERO\n7\n");
+    QTest::newRow("option names after it are text")
+        << QStringList{"--", "select '--company' opcao from dual"} << QStringLiteral("OPCAO\n--company\n");
+    QTest::newRow("NUL inside text escaped")
+        << QStringList{"--", "select 'a' || chr(0) || 'b' texto from dual"} << QStringLiteral("TEXTO\na\\0b\n");
+}
+
+void TestErpDbTool::sqlTakesEverythingAfterDoubleDash()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    const Run run = erpDb(QStringList{QStringLiteral("sql"), m_database} + args);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out, expected);
+}
+
 void TestErpDbTool::sqlReportsDatabaseErrors()
 {
     const Run missing = erpDb({QStringLiteral("sql"), m_database, QStringLiteral("select * from orvel_ven.nao_existe")});
@@ -246,6 +273,41 @@ void TestErpDbTool::sqlReportsDatabaseErrors()
     QCOMPARE(refused.exitCode, 1);
     QCOMPARE(refused.err.trimmed(), QStringLiteral("ORA-01979: missing or invalid password for role 'ORVEL_USER'"));
     QVERIFY(!refused.err.contains(installation.rolePassword));
+}
+
+void TestErpDbTool::settingsProblemsAreNamed_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("settings"); // "missing" or "readable by others"
+    QTest::addColumn<QString>("error");    // %1: the settings file
+    const QString chmod = QStringLiteral("erp-db: The settings file %1 holds passwords and other users may read it; "
+                                         "make it private with: chmod 600 %1\n");
+    QTest::newRow("sql without settings")
+        << QStringList{"sql", "DB", "select 1 from dual"} << "missing"
+        << "erp-db: The settings file %1 does not exist (erp-db init or scripts/demo creates it)\n";
+    QTest::newRow("sql with settings others may read")
+        << QStringList{"sql", "DB", "select 1 from dual"} << "readable by others" << chmod;
+    QTest::newRow("init with settings others may read") << QStringList{"init", "NEW"} << "readable by others" << chmod;
+    QTest::newRow("generate with settings others may read")
+        << QStringList{"generate", "DB", "--boxes", "6"} << "readable by others" << chmod;
+}
+
+void TestErpDbTool::settingsProblemsAreNamed()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, settings);
+    QFETCH(QString, error);
+    const QString exposed = m_root.filePath(QStringLiteral("exposed.ini"));
+    QFile::remove(exposed);
+    QVERIFY(QFile::copy(m_settingsPath, exposed));
+    QVERIFY(QFile::setPermissions(exposed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QString path = settings == QLatin1String("missing") ? m_root.filePath(QStringLiteral("none.ini")) : exposed;
+    const QString fresh = m_root.filePath(QStringLiteral("never"));
+    args.replaceInStrings(QStringLiteral("DB"), m_database).replaceInStrings(QStringLiteral("NEW"), fresh);
+    const Run run = erpDb(args, path);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, error.arg(path));
+    QVERIFY(!QFileInfo::exists(fresh));
 }
 
 QTEST_GUILESS_MAIN(TestErpDbTool)

@@ -4,22 +4,33 @@
 #include "EngineError.h"
 #include "Statement.h"
 
+#include <QFile>
 #include <sqlite3.h>
 
 namespace db::sqlite {
 
-Connection::Connection()
+namespace {
+sqlite3 *openMain(const QString &file)
 {
+    sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(":memory:", &m_db, flags, nullptr) != SQLITE_OK) {
-        sqlite3 *failed = m_db;
-        m_db = nullptr;
-        const QString message = QString::fromUtf8(failed ? sqlite3_errmsg(failed) : "out of memory");
-        sqlite3_close(failed);
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
         raiseOracleMessage(oracleMessage(message));
     }
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+} // namespace
+
+Connection::Connection() : m_db(openMain(QStringLiteral(":memory:"))) { }
+
+Connection::Connection(const QString &mainFile)
+{
+    createPrivateFile(mainFile);
+    m_db = openMain(mainFile);
 }
 
 Connection::~Connection()
@@ -37,8 +48,22 @@ void exec(sqlite3 *db, const QString &sql)
     }
 }
 
+void createPrivateFile(const QString &file)
+{
+    QFile created(file);
+    if (created.exists())
+        return;
+    // Made here rather than by SQLite, whose files follow the umask: SQLite gives each journal the
+    // mode of its database file.
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && !created.exists())
+        raiseOracleMessage(oracleMessage(QStringLiteral("unable to open database file: %1").arg(file)));
+}
+
 void attachSchema(sqlite3 *db, const QString &schema, const QString &file)
 {
+    if (!file.isEmpty())
+        createPrivateFile(file);
     Statement attach(db, QStringLiteral("ATTACH DATABASE ?1 AS ?2"));
     attach.bind(1, file.isEmpty() ? QStringLiteral(":memory:") : file).bind(2, schema);
     attach.run();
@@ -48,9 +73,11 @@ void attachSchema(sqlite3 *db, const QString &schema, const QString &file)
     // Deleted rows are overwritten, not left in free pages: the host passes its login through rows
     // that the plug-in deletes.
     exec(db, prefix + QStringLiteral("secure_delete = ON"));
-    // A write-ahead log without a sync per commit: the session rows are written and deleted on
-    // every synchronisation, and a sync there costs more than the rest of the plug-in's start-up.
-    exec(db, prefix + QStringLiteral("journal_mode = WAL"));
+    // A rollback journal, not a write-ahead log: only then does a transaction over several files
+    // commit atomically (through the super-journal), and the journal, the one place a deleted row's
+    // old page survives, is gone after each commit. A file left in WAL mode by an older version is
+    // checkpointed and its log removed here.
+    exec(db, prefix + QStringLiteral("journal_mode = DELETE"));
     exec(db, prefix + QStringLiteral("synchronous = NORMAL"));
 }
 
@@ -61,20 +88,21 @@ bool hasSchema(sqlite3 *db, const QString &schema)
     return list.step();
 }
 
-Transaction::Transaction(sqlite3 *db) : m_db(db)
+Transaction::Transaction(sqlite3 *db) : m_db(db), m_outermost(sqlite3_get_autocommit(db) != 0)
 {
-    exec(db, QStringLiteral("SAVEPOINT r206_work"));
+    exec(db, m_outermost ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT r206_work"));
 }
 
 Transaction::~Transaction()
 {
     if (!m_done)
-        sqlite3_exec(m_db, "ROLLBACK TO r206_work; RELEASE r206_work", nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            m_db, m_outermost ? "ROLLBACK" : "ROLLBACK TO r206_work; RELEASE r206_work", nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit()
 {
-    exec(m_db, QStringLiteral("RELEASE r206_work"));
+    exec(m_db, m_outermost ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE r206_work"));
     m_done = true;
 }
 
