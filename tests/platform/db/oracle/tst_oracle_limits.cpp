@@ -72,6 +72,13 @@ void TestOracleLimits::textLimits_data()
                                                       << "ORA-01489";
     QTest::newRow("concat: nested beyond 4000 bytes") << "RPAD('x', 3000, 'x') || (RPAD('y', 3000, 'y') || 'z')"
                                                       << "ORA-01489";
+    // SUBSTR: positions and lengths beyond any text.
+    QTest::newRow("substr: length beyond any text") << "SUBSTR('abc', 2, 1e20)"
+                                                    << "bc";
+    QTest::newRow("substr: position beyond any text") << "SUBSTR('abc', 1e20)"
+                                                      << "<null>";
+    QTest::newRow("substr: position before any text") << "SUBSTR('abc', -1e20)"
+                                                      << "<null>";
     // REPLACE: a result growing beyond 4000 bytes is ORA-01489.
     QTest::newRow("replace: growing beyond 4000 bytes") << "REPLACE(RPAD('x', 2001, 'x'), 'x', 'xx')"
                                                         << "ORA-01489";

@@ -3,6 +3,7 @@
 #include "NumberText.h"
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
 
 // Text functions: Unicode UPPER/LOWER/INITCAP, || with Oracle's nulls, SUBSTR, LPAD/RPAD, REPLACE,
@@ -131,6 +132,13 @@ qsizetype wholeCharacters(QByteArrayView text, qsizetype bytes)
     return bytes;
 }
 
+// A position or length as a whole number. Beyond a billion it means the same for any text; the
+// clamp keeps the conversion defined for any double.
+long long wholeCount(sqlite3_value *v)
+{
+    return (long long)std::clamp(sqlite3_value_double(v), -1e15, 1e15);
+}
+
 // ora_substr(text, position [, length]): position 0 counts as 1, negative counts from the end.
 void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -140,7 +148,7 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (!textArgument(ctx, argv[0], text))
         return;
     const qsizetype count = characterCount(text);
-    long long position = (long long)sqlite3_value_double(argv[1]);
+    long long position = wholeCount(argv[1]);
     if (position == 0)
         position = 1;
     if (position < 0)
@@ -149,7 +157,7 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     long long length = count - position + 1;
     if (argc > 2) {
-        const long long wanted = (long long)sqlite3_value_double(argv[2]);
+        const long long wanted = wholeCount(argv[2]);
         if (wanted < 1)
             return sqlite3_result_null(ctx);
         length = std::min(length, wanted);
