@@ -2,6 +2,7 @@
 
 #include "PrivateFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,20 @@ std::optional<qint64> wholeNumber(const QString &text)
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// SYSDATE is the local clock plus the offset, and the database's dates run from year 1 to 9999:
+// an offset that leaves that range is refused here rather than giving wrong dates later.
+qint64 checkedClockOffset(qint64 offset, const QString &source)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 nowSeconds = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+    const qint64 first = QDate(1, 1, 1).toJulianDay() * 86400;
+    const qint64 last = QDate(9999, 12, 31).toJulianDay() * 86400 + 86399;
+    if (offset < first - nowSeconds || offset > last - nowSeconds)
+        throw SettingsError(
+            QStringLiteral("The clock offset in %1 puts SYSDATE outside the years 1 to 9999").arg(source));
+    return offset;
 }
 
 } // namespace
@@ -70,7 +85,7 @@ InstallationSettings InstallationSettings::load(const QString &path)
             else if (name == QLatin1String("role_password"))
                 result.rolePassword = value;
             else if (name == QLatin1String("clock_offset_seconds"))
-                result.clockOffsetSeconds = wholeNumber(value).value_or(0);
+                result.clockOffsetSeconds = checkedClockOffset(wholeNumber(value).value_or(0), path);
             else
                 result.m_otherDatabaseKeys.append({key, value});
         } else if (section == aliasesSection) {
@@ -165,8 +180,8 @@ QMap<QString, QString> InstallationSettings::aliasFolders() const
 qint64 InstallationSettings::effectiveClockOffsetSeconds() const
 {
     if (const auto fromEnvironment = wholeNumber(qEnvironmentVariable("R206_CLOCK_OFFSET")))
-        return *fromEnvironment;
-    return clockOffsetSeconds;
+        return checkedClockOffset(*fromEnvironment, QStringLiteral("R206_CLOCK_OFFSET"));
+    return checkedClockOffset(clockOffsetSeconds, QStringLiteral("the settings"));
 }
 
 bool InstallationSettings::isExposed(const QString &path)

@@ -62,7 +62,8 @@ public:
     QMap<QString, QString> aliasFolders() const; // alias as written -> folder
 
     // The SYSDATE clock offset in force: R206_CLOCK_OFFSET when it holds a whole number of seconds,
-    // else the file's value.
+    // else the file's value. Throws SettingsError when it would put SYSDATE outside the years 1 to
+    // 9999, as load() does for the file's value.
     qint64 effectiveClockOffsetSeconds() const;
 
     // True when the file exists and group or others may read or write it.

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void lineBreaksAreRefusedWithoutShowingTheValue();
     void clockOffset_data();
     void clockOffset();
+    void clockOffsetBeyondTheDateRangeIsRefused_data();
+    void clockOffsetBeyondTheDateRangeIsRefused();
 };
 
 void TestInstallationSettings::defaultPath_data()
@@ -195,6 +197,41 @@ void TestInstallationSettings::clockOffset()
     InstallationSettings settings;
     settings.clockOffsetSeconds = 600;
     QCOMPARE(settings.effectiveClockOffsetSeconds(), expected);
+}
+
+// SYSDATE (the clock plus the offset) must stay within the database's years 1 to 9999.
+void TestInstallationSettings::clockOffsetBeyondTheDateRangeIsRefused_data()
+{
+    QTest::addColumn<bool>("fromEnvironment");
+    QTest::addColumn<QByteArray>("offset");
+    QTest::newRow("file: ten thousand years ahead") << false << QByteArray("315576000000");
+    QTest::newRow("file: three thousand years behind") << false << QByteArray("-94672800000");
+    QTest::newRow("file: largest number") << false << QByteArray("9223372036854775807");
+    QTest::newRow("environment: ten thousand years ahead") << true << QByteArray("315576000000");
+    QTest::newRow("environment: most negative number") << true << QByteArray("-9223372036854775808");
+}
+
+void TestInstallationSettings::clockOffsetBeyondTheDateRangeIsRefused()
+{
+    QFETCH(bool, fromEnvironment);
+    QFETCH(QByteArray, offset);
+    const EnvironmentGuard guard("R206_CLOCK_OFFSET");
+    qunsetenv("R206_CLOCK_OFFSET");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[database]\nclock_offset_seconds=" + (fromEnvironment ? QByteArray("60") : offset) + "\n");
+    file.close();
+    if (fromEnvironment)
+        qputenv("R206_CLOCK_OFFSET", offset);
+    try {
+        const qint64 inForce = InstallationSettings::load(path).effectiveClockOffsetSeconds();
+        QFAIL(qPrintable(QStringLiteral("accepted %1").arg(inForce)));
+    } catch (const settings::SettingsError &error) {
+        QVERIFY2(error.message().contains(fromEnvironment ? QStringLiteral("R206_CLOCK_OFFSET") : path),
+                 qPrintable(error.message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInstallationSettings)

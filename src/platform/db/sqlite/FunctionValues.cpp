@@ -1,14 +1,14 @@
 #include "FunctionValues.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <charconv>
+#include <limits>
 
 namespace db::sqlite {
 
 namespace {
 bool isDigit(char c)
 {
-    return std::isdigit(static_cast<unsigned char>(c));
+    return c >= '0' && c <= '9';
 }
 
 // Skips digits from `i`; returns how many.
@@ -19,11 +19,40 @@ int skipDigits(QByteArrayView text, qsizetype &i)
         ++count;
     return count;
 }
+
+// Whether a well-formed number that a double cannot hold is too large rather than too small:
+// where its first significant digit stands, counted from the decimal point, plus its exponent.
+bool beyondLargest(QByteArrayView text)
+{
+    long long order = 0;
+    bool significant = false;
+    bool fraction = false;
+    qsizetype i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            fraction = true;
+        } else if (isDigit(c)) {
+            significant = significant || c != '0';
+            if (!fraction && significant)
+                ++order; // a digit before the point, from the first significant one
+            else if (fraction && !significant)
+                --order; // a zero right after the point
+        }
+    }
+    long long exponent = 0;
+    const bool negativeExponent = i + 1 < text.size() && text[i + 1] == '-';
+    for (++i; i < text.size(); ++i)
+        if (isDigit(text[i]))
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000'000LL);
+    return order + (negativeExponent ? -exponent : exponent) > 0;
+}
 } // namespace
 
+// Read with std::from_chars, which rounds as strtod does in the C locale but follows no locale.
 std::optional<double> numberFromText(QByteArrayView raw)
 {
-    const QByteArray text = raw.trimmed().toByteArray(); // strtod wants the terminating nul
+    const QByteArrayView text = raw.trimmed();
     qsizetype i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
@@ -43,7 +72,14 @@ std::optional<double> numberFromText(QByteArrayView raw)
     }
     if (i != text.size())
         return std::nullopt;
-    return std::strtod(text.constData(), nullptr);
+    const bool plus = text[0] == '+'; // from_chars takes no plus sign
+    const char *begin = text.data() + (plus ? 1 : 0);
+    double value = 0;
+    if (std::from_chars(begin, text.data() + text.size(), value).ec == std::errc())
+        return value;
+    // Out of range: infinity or zero, with the sign, as strtod gives.
+    value = beyondLargest(text) ? std::numeric_limits<double>::infinity() : 0.0;
+    return text[0] == '-' ? -value : value;
 }
 
 void resultVariant(sqlite3_context *ctx, const QVariant &value)

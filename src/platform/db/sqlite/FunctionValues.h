@@ -34,7 +34,8 @@ inline QString stringOf(sqlite3_value *value)
 }
 
 // Reads text as a number: optional sign, digits with an optional decimal point, optional exponent,
-// blanks around; nullopt for anything else (no thousands separators, no "inf" or "nan").
+// blanks around; nullopt for anything else (no thousands separators, no "inf" or "nan"). The point
+// is a point whatever the process's locale.
 DB_EXPORT std::optional<double> numberFromText(QByteArrayView text);
 
 // An integer or a real as it is; text, and a blob's bytes, read by numberFromText; nullopt for

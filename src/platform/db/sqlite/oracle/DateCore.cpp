@@ -3,9 +3,7 @@
 #include "OraError.h"
 
 #include <QDate>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 namespace db::sqlite::oracle {
@@ -14,6 +12,17 @@ namespace {
 const char *const monthNames[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER",
     "OCTOBER", "NOVEMBER", "DECEMBER"};
 const char *const dayNames[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+
+// ASCII only: the C library's classes follow the process's locale.
+bool isAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isAsciiLetterOrDigit(char c)
+{
+    return isAsciiLetter(c) || (c >= '0' && c <= '9');
+}
 
 bool digits(const char *p, int n, int &value)
 {
@@ -135,10 +144,10 @@ struct DateReading
             return PictureEnded;
         if (meridian)
             out.hour = out.hour % 12 + (pm ? 12 : 0);
+        if (out.year < minYear || out.year > maxYear)
+            return YearOutOfRange;
         if (out.day > daysInMonth(out.year, out.month))
             return InvalidForMonth;
-        if (out.year < 1 || out.year > 9999)
-            return YearOutOfRange;
         return 0;
     }
 };
@@ -153,7 +162,7 @@ int nothing(DateReading &)
 // Oracle accepts any punctuation where the model has punctuation.
 int punctuation(DateReading &r)
 {
-    while (!r.atEnd() && !std::isalnum(static_cast<unsigned char>(r.text[r.pos])))
+    while (!r.atEnd() && !isAsciiLetterOrDigit(r.text[r.pos]))
         ++r.pos;
     return 0;
 }
@@ -213,7 +222,7 @@ int monthName(DateReading &r)
 // DY, DAY: the day's name is skipped; the date gives the day of the week.
 int dayName(DateReading &r)
 {
-    while (!r.atEnd() && std::isalpha(static_cast<unsigned char>(r.text[r.pos])))
+    while (!r.atEnd() && isAsciiLetter(r.text[r.pos]))
         ++r.pos;
     return 0;
 }
@@ -252,6 +261,11 @@ constexpr Reader readers[] = {
 static_assert(std::size(readers) == size_t(DateFormat::Kind::FillMode) + 1);
 } // namespace
 
+QString yearOutOfRangeMessage()
+{
+    return oraMessage(YearOutOfRange, QLatin1String(dateErrorText(YearOutOfRange)));
+}
+
 bool parseIsoDate(const char *s, int n, DateParts &out)
 {
     if (n < 10 || s[4] != '-' || s[7] != '-')
@@ -267,7 +281,8 @@ bool parseIsoDate(const char *s, int n, DateParts &out)
         if (n >= 19 && s[16] == ':' && !digits(s + 17, 2, out.second))
             return false;
     }
-    return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= daysInMonth(out.year, out.month);
+    return out.year >= minYear && out.month >= 1 && out.month <= 12 && out.day >= 1
+        && out.day <= daysInMonth(out.year, out.month);
 }
 
 int canonicalText(const DateParts &d, char *b)
@@ -296,25 +311,8 @@ int canonicalText(const DateParts &d, char *b)
 
 QByteArray canonicalText(const DateParts &d)
 {
-    char buffer[32];
-    int n;
-    if (d.hour == 0 && d.minute == 0 && d.second == 0)
-        n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
-    else
-        n = std::snprintf(
-            buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
-    return QByteArray(buffer, n);
-}
-
-// Howard Hinnant's civil calendar algorithms: proleptic Gregorian, day 0 = 1970-01-01.
-long long daysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = unsigned((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1);
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + (long long)doe - 719468;
+    char buffer[20];
+    return QByteArray(buffer, canonicalText(d, buffer));
 }
 
 void civilFromDays(long long z, int &year, int &month, int &day)
@@ -334,9 +332,56 @@ void civilFromDays(long long z, int &year, int &month, int &day)
 int daysInMonth(int year, int month)
 {
     static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
     if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
         return 29;
-    return lengths[(month - 1) % 12];
+    return lengths[month - 1];
+}
+
+bool addDays(DateParts &date, long long days)
+{
+    const long long from = daysFromCivil(date.year, date.month, date.day);
+    // Compared apart from the sum, which could overflow.
+    if (days < firstDayNumber - from || days > lastDayNumber - from)
+        return false;
+    civilFromDays(from + days, date.year, date.month, date.day);
+    return true;
+}
+
+bool addSeconds(DateParts &date, long long seconds)
+{
+    const long long from
+        = daysFromCivil(date.year, date.month, date.day) * 86400 + (date.hour * 3600 + date.minute * 60 + date.second);
+    if (seconds < firstDayNumber * 86400 - from || seconds > lastDayNumber * 86400 + 86399 - from)
+        return false;
+    const long long total = from + seconds;
+    long long days = total / 86400;
+    long long rest = total % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    civilFromDays(days, date.year, date.month, date.day);
+    date.hour = int(rest / 3600);
+    date.minute = int(rest / 60 % 60);
+    date.second = int(rest % 60);
+    return true;
+}
+
+bool addMonths(DateParts &date, long long months)
+{
+    const long long from = date.year * 12LL + (date.month - 1);
+    if (months < minYear * 12LL - from || months > maxYear * 12LL + 11 - from)
+        return false;
+    const long long to = from + months; // not negative: the year is at least 1
+    const bool monthEnd = date.day == daysInMonth(date.year, date.month);
+    date.year = int(to / 12);
+    date.month = int(to % 12) + 1;
+    const int length = daysInMonth(date.year, date.month);
+    if (monthEnd || date.day > length)
+        date.day = length;
+    return true;
 }
 
 double toDayNumber(const DateParts &d)
@@ -344,22 +389,17 @@ double toDayNumber(const DateParts &d)
     return double(daysFromCivil(d.year, d.month, d.day)) + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
 }
 
-DateParts fromDayNumber(double dayNumber)
+bool fromDayNumber(double dayNumber, DateParts &out)
 {
+    // Checked before the conversion to whole seconds, which is undefined far out (and for NaN).
+    if (!(dayNumber > double(firstDayNumber - 1) && dayNumber < double(lastDayNumber + 2)))
+        return false;
     // Oracle keeps whole seconds: round to the nearest one.
-    const long long seconds = (long long)std::llround(dayNumber * 86400.0);
-    long long days = seconds / 86400;
-    long long rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    DateParts d;
-    civilFromDays(days, d.year, d.month, d.day);
-    d.hour = int(rest / 3600);
-    d.minute = int(rest / 60 % 60);
-    d.second = int(rest % 60);
-    return d;
+    DateParts d{1970, 1, 1, 0, 0, 0};
+    if (!addSeconds(d, std::llround(dayNumber * 86400.0)))
+        return false;
+    out = d;
+    return true;
 }
 
 DateFormat::DateFormat(const QString &model)

@@ -14,16 +14,46 @@ struct DateParts
     int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
+// Howard Hinnant's civil calendar algorithms: proleptic Gregorian, day 0 = 1970-01-01.
+constexpr long long daysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = unsigned((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1);
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + (long long)doe - 719468;
+}
+void civilFromDays(long long days, int &year, int &month, int &day);
+// 0 for a month outside 1 to 12.
+int daysInMonth(int year, int month);
+
+// The dates the stored form can hold: four-digit years from 1 to 9999, a narrower range than
+// Oracle's (4712 BC to 9999). A result outside it is Oracle's ORA-01841, never a wrapped date.
+constexpr int minYear = 1;
+constexpr int maxYear = 9999;
+constexpr long long firstDayNumber = daysFromCivil(minYear, 1, 1);
+constexpr long long lastDayNumber = daysFromCivil(maxYear, 12, 31);
+QString yearOutOfRangeMessage();
+
+// A stored date in the range above; false for anything else.
 bool parseIsoDate(const char *text, int length, DateParts &out);
 QByteArray canonicalText(const DateParts &date);
 // The stored form written into `buffer` (at least 20 bytes); returns its length.
 int canonicalText(const DateParts &date, char *buffer);
-long long daysFromCivil(int year, int month, int day);
-void civilFromDays(long long days, int &year, int &month, int &day);
-int daysInMonth(int year, int month);
+
+// Date arithmetic on a date in range; each returns false, leaving `date` as it was, when the
+// result falls outside the range.
+bool addDays(DateParts &date, long long days);
+bool addSeconds(DateParts &date, long long seconds);
+// ADD_MONTHS: the same day of the month, or the month's last day when the day does not exist
+// there or `date` is its month's last day.
+bool addMonths(DateParts &date, long long months);
+
 // Day number plus the fraction of the day, for arithmetic on dates.
 double toDayNumber(const DateParts &date);
-DateParts fromDayNumber(double dayNumber);
+// The date of a day number, rounded to the second; false outside the range (and for NaN).
+bool fromDayNumber(double dayNumber, DateParts &out);
 
 // An Oracle date format model ("DD/MM/YYYY", "DD-MON-RR", ...), compiled once.
 class DateFormat

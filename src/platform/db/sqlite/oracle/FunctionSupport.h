@@ -13,6 +13,10 @@ inline OracleSession *session(sqlite3_context *ctx)
     return static_cast<OracleSession *>(sqlite3_user_data(ctx));
 }
 
+// The longest text an expression gives, in bytes: Oracle's VARCHAR2 in SQL. Nothing here builds
+// a longer one, so no argument makes a function allocate without bound.
+inline constexpr qsizetype maxTextBytes = 4000;
+
 // Reads a stored date; false (with the error set on ctx) when the value is not one.
 bool dateArgument(sqlite3_context *ctx, sqlite3_value *v, DateParts &out);
 

@@ -3,6 +3,7 @@
 #include "NumberText.h"
 
 #include <QDateTime>
+#include <cmath>
 
 // Date functions: SYSDATE, date arithmetic, TRUNC, TO_CHAR and TO_DATE of dates, and the readings
 // of text compared with dates.
@@ -15,12 +16,31 @@ void resultDate(sqlite3_context *ctx, const DateParts &date)
     sqlite3_result_text(ctx, buffer, canonicalText(date, buffer), SQLITE_TRANSIENT);
 }
 
+void resultYearOutOfRange(sqlite3_context *ctx)
+{
+    resultError(ctx, yearOutOfRangeMessage());
+}
+
+DateParts partsOf(const QDateTime &moment)
+{
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    return DateParts{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
 void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    const QDateTime now = QDateTime::currentDateTime().addSecs(session(ctx)->clockOffsetSeconds);
-    const QDate d = now.date();
-    const QTime t = now.time();
-    resultDate(ctx, DateParts{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+    const QDateTime clock = QDateTime::currentDateTime();
+    const qint64 offset = session(ctx)->clockOffsetSeconds;
+    // Checked on the clock's fields first: QDateTime's own arithmetic overflows far out.
+    DateParts date = partsOf(clock);
+    if (!addSeconds(date, offset))
+        return resultYearOutOfRange(ctx);
+    const QDateTime now = clock.addSecs(offset); // across daylight-saving changes, as local time runs
+    date = partsOf(now);
+    if (!now.isValid() || date.year < minYear || date.year > maxYear)
+        return resultYearOutOfRange(ctx);
+    resultDate(ctx, date);
 }
 
 // ora_date_add(date, days): a date plus a number of days, fractions being hours and minutes.
@@ -33,13 +53,15 @@ void dateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     const int type = sqlite3_value_numeric_type(argv[1]);
     if (type == SQLITE_INTEGER) {
-        long long days = daysFromCivil(date.year, date.month, date.day) + sqlite3_value_int64(argv[1]);
-        civilFromDays(days, date.year, date.month, date.day);
+        if (!addDays(date, sqlite3_value_int64(argv[1])))
+            return resultYearOutOfRange(ctx);
         return resultDate(ctx, date);
     }
     if (type != SQLITE_FLOAT)
         return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
-    resultDate(ctx, fromDayNumber(toDayNumber(date) + sqlite3_value_double(argv[1])));
+    if (!fromDayNumber(toDayNumber(date) + sqlite3_value_double(argv[1]), date))
+        return resultYearOutOfRange(ctx);
+    resultDate(ctx, date);
 }
 
 // ora_date_diff(a, b): days from b to a.
@@ -136,13 +158,10 @@ void addMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
     DateParts date;
     if (!dateArgument(ctx, argv[0], date))
         return;
-    const bool lastDay = date.day == daysInMonth(date.year, date.month);
-    const long long months = date.year * 12LL + (date.month - 1) + (long long)sqlite3_value_double(argv[1]);
-    date.year = int(months / 12);
-    date.month = int(months % 12) + 1;
-    const int length = daysInMonth(date.year, date.month);
-    if (lastDay || date.day > length)
-        date.day = length;
+    // Oracle takes the whole months; no count beyond the range's span converts safely or fits.
+    const double months = std::trunc(sqlite3_value_double(argv[1]));
+    if (!(std::fabs(months) <= 12.0 * maxYear) || !addMonths(date, (long long)months))
+        return resultYearOutOfRange(ctx);
     resultDate(ctx, date);
 }
 

@@ -3,10 +3,11 @@
 #include "NumberText.h"
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
 
-// Text functions: Unicode UPPER/LOWER/INITCAP, || with Oracle's nulls, SUBSTR, LPAD/RPAD, and
-// TO_CHAR of a value whose type only shows at run time.
+// Text functions: Unicode UPPER/LOWER/INITCAP, || with Oracle's nulls, SUBSTR, LPAD/RPAD, REPLACE,
+// and TO_CHAR of a value whose type only shows at run time.
 namespace db::sqlite::oracle::support {
 
 namespace {
@@ -47,14 +48,27 @@ void initcap(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, s.toUtf8());
 }
 
+void resultTooLong(sqlite3_context *ctx)
+{
+    resultError(ctx, QStringLiteral("ORA-01489: result of string concatenation is too long"));
+}
+
 // ora_concat(a, b, ...): Oracle's ||, where a null counts as empty text and numbers read as
-// Oracle writes them; an empty result is null.
+// Oracle writes them; an empty result is null; one beyond maxTextBytes is ORA-01489.
 void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     // One allocation for the whole result: this runs for every row of a report.
-    qsizetype capacity = 0;
-    for (int i = 0; i < argc; ++i)
-        capacity += sqlite3_value_type(argv[i]) == SQLITE_TEXT ? sqlite3_value_bytes(argv[i]) : 32;
+    qsizetype textBytes = 0;
+    int others = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_TEXT)
+            textBytes += sqlite3_value_bytes(argv[i]);
+        else
+            ++others;
+    }
+    if (textBytes > maxTextBytes)
+        return resultTooLong(ctx);
+    const qsizetype capacity = textBytes + 32 * others;
     QByteArray out;
     out.reserve(capacity);
     for (int i = 0; i < argc; ++i) {
@@ -75,30 +89,54 @@ void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
         }
     }
+    if (out.size() > maxTextBytes) // numbers written out
+        return resultTooLong(ctx);
     resultText(ctx, out);
 }
 
 // Counts UTF-8 characters and finds byte offsets of character positions.
-int characterCount(const QByteArray &text)
+bool continuesCharacter(char c)
 {
-    int count = 0;
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+qsizetype characterCount(QByteArrayView text)
+{
+    qsizetype count = 0;
     for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+        if (!continuesCharacter(c))
             ++count;
     return count;
 }
 
-int byteOffset(const QByteArray &text, int character)
+qsizetype byteOffset(QByteArrayView text, qsizetype character)
 {
-    int count = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!continuesCharacter(text[i])) {
             if (count == character)
                 return i;
             ++count;
         }
     }
-    return int(text.size());
+    return text.size();
+}
+
+// The most of `text`'s bytes, up to `bytes`, that ends on a character's end.
+qsizetype wholeCharacters(QByteArrayView text, qsizetype bytes)
+{
+    if (text.size() <= bytes)
+        return text.size();
+    while (bytes > 0 && continuesCharacter(text[bytes]))
+        --bytes;
+    return bytes;
+}
+
+// A position or length as a whole number. Beyond a billion it means the same for any text; the
+// clamp keeps the conversion defined for any double.
+long long wholeCount(sqlite3_value *v)
+{
+    return (long long)std::clamp(sqlite3_value_double(v), -1e15, 1e15);
 }
 
 // ora_substr(text, position [, length]): position 0 counts as 1, negative counts from the end.
@@ -109,8 +147,8 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     QByteArray text;
     if (!textArgument(ctx, argv[0], text))
         return;
-    const int count = characterCount(text);
-    long long position = (long long)sqlite3_value_double(argv[1]);
+    const qsizetype count = characterCount(text);
+    long long position = wholeCount(argv[1]);
     if (position == 0)
         position = 1;
     if (position < 0)
@@ -119,41 +157,75 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     long long length = count - position + 1;
     if (argc > 2) {
-        const long long wanted = (long long)sqlite3_value_double(argv[2]);
+        const long long wanted = wholeCount(argv[2]);
         if (wanted < 1)
             return sqlite3_result_null(ctx);
         length = std::min(length, wanted);
     }
-    const int from = byteOffset(text, int(position - 1));
-    const int to = byteOffset(text, int(position - 1 + length));
+    const qsizetype from = byteOffset(text, position - 1);
+    const qsizetype to = byteOffset(text, position - 1 + length);
     resultText(ctx, text.mid(from, to - from));
 }
 
+// ora_lpad / ora_rpad(text, width [, filler]): `width` characters; Oracle cuts a result beyond
+// maxTextBytes short, without an error. Empty text or filler is null, and so is the result.
 template <bool Left> void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2])))
         return sqlite3_result_null(ctx);
-    QByteArray raw;
-    if (!textArgument(ctx, argv[0], raw))
+    QByteArray text;
+    QByteArray filler(1, ' ');
+    if (!textArgument(ctx, argv[0], text) || (argc > 2 && !textArgument(ctx, argv[2], filler)))
         return;
-    const QString text = QString::fromUtf8(raw);
-    const long long width = (long long)sqlite3_value_double(argv[1]);
-    if (width <= 0)
+    const double wanted = sqlite3_value_double(argv[1]);
+    if (text.isEmpty() || filler.isEmpty() || !(wanted >= 1))
         return sqlite3_result_null(ctx);
-    QString filler = QStringLiteral(" ");
-    if (argc > 2) {
-        QByteArray fillerText;
-        if (!textArgument(ctx, argv[2], fillerText))
-            return;
-        filler = QString::fromUtf8(fillerText);
+    // A character takes a byte at least: no wider result survives the cut.
+    const qsizetype width = wanted < double(maxTextBytes) ? qsizetype(wanted) : maxTextBytes;
+    const qsizetype length = characterCount(text);
+    QByteArray out;
+    if (length >= width) {
+        out = text.left(byteOffset(text, width));
+    } else {
+        const qsizetype fillerLength = characterCount(filler);
+        qsizetype missing = width - length;
+        QByteArray padding;
+        for (; missing >= fillerLength && padding.size() <= maxTextBytes; missing -= fillerLength)
+            padding += filler;
+        if (padding.size() <= maxTextBytes)
+            padding += filler.left(byteOffset(filler, missing));
+        out = Left ? padding + text : text + padding;
     }
-    if (text.size() >= width)
-        return resultText(ctx, text.left(width).toUtf8());
-    QString padding;
-    while (padding.size() < width - text.size())
-        padding += filler;
-    padding.truncate(width - text.size());
-    resultText(ctx, (Left ? padding + text : text + padding).toUtf8());
+    out.truncate(wholeCharacters(out, maxTextBytes));
+    resultText(ctx, out);
+}
+
+// REPLACE. The translation calls SQLite's replace() with Oracle's nulls already turned into
+// empty text; this takes its place with the same results, failing with ORA-01489 where a
+// result would grow beyond maxTextBytes.
+void replace(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const QByteArray pattern = textOf(argv[1]);
+    if (pattern.isEmpty())
+        return sqlite3_result_value(ctx, argv[0]);
+    if (isNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    const QByteArray text = textOf(argv[0]);
+    const QByteArray replacement = textOf(argv[2]);
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(pattern); at >= 0; at = text.indexOf(pattern, from)) {
+        out.append(text.constData() + from, at - from).append(replacement);
+        from = at + pattern.size();
+        if (out.size() > maxTextBytes)
+            return resultTooLong(ctx);
+    }
+    out.append(text.constData() + from, text.size() - from);
+    if (out.size() > maxTextBytes)
+        return resultTooLong(ctx);
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
 bool looksLikeDateModel(const QByteArray &model)
@@ -231,6 +303,9 @@ void registerTextFunctions(sqlite3 *db, OracleSession *s)
     for (const Entry &e : entries)
         sqlite3_create_function_v2(
             db, e.name, e.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, s, e.fn, nullptr, nullptr, nullptr);
+    // Innocuous like the built-in it replaces, so schema objects may still call it.
+    sqlite3_create_function_v2(db, "replace", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+        replace, nullptr, nullptr, nullptr);
 }
 
 } // namespace db::sqlite::oracle::support

@@ -2,8 +2,8 @@
 
 #include "OraError.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace db::sqlite::oracle {
 
@@ -12,23 +12,30 @@ QByteArray oracleNumberText(long long value)
     return QByteArray::number(value);
 }
 
+// Numbers are written with std::to_chars, as printf would in the C locale, whatever locale the
+// process runs in (Qt applications take the user's, where the decimal point may be a comma).
+namespace {
+QByteArray written(double value, std::chars_format format, int precision)
+{
+    char buffer[80]; // a sign, 30 digits, the point and 30 decimals at most
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision).ptr;
+    return QByteArray(buffer, end - buffer);
+}
+} // namespace
+
 QByteArray oracleNumberText(double value)
 {
     if (std::isnan(value) || std::isinf(value))
         return value < 0 ? QByteArray("-~") : QByteArray("~");
     if (value == std::floor(value) && std::fabs(value) < 1e18)
         return QByteArray::number((long long)value);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    QByteArray text(buffer);
+    QByteArray text = written(value, std::chars_format::general, 15);
     if (text.contains('e')) {
         // Oracle spells out what fits in its 40 digits; keep the exponent only beyond that.
-        if (std::fabs(value) >= 1e-30 && std::fabs(value) < 1e30) {
-            std::snprintf(buffer, sizeof buffer, "%.30f", value);
-            text = QByteArray(buffer);
-        } else {
+        if (std::fabs(value) >= 1e-30 && std::fabs(value) < 1e30)
+            text = written(value, std::chars_format::fixed, 30);
+        else
             return text.toUpper();
-        }
     }
     if (text.contains('.')) {
         while (text.endsWith('0'))
@@ -70,9 +77,13 @@ NumberFormat::NumberFormat(const QString &model)
 QByteArray NumberFormat::format(double value) const
 {
     const bool negative = value < 0;
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", int(m_fraction.size()), std::fabs(value));
-    QByteArray digits(buffer);
+    // A double has at most 309 integer digits; the model sets the decimals.
+    const int decimals = int(m_fraction.size());
+    QByteArray digits(310 + 1 + decimals, Qt::Uninitialized);
+    const auto end = std::to_chars(
+        digits.data(), digits.data() + digits.size(), std::fabs(value), std::chars_format::fixed, decimals)
+                         .ptr;
+    digits.truncate(end - digits.data());
     QByteArray integerDigits = digits;
     QByteArray fractionDigits;
     if (const int point = int(digits.indexOf('.')); point >= 0) {

@@ -6,7 +6,8 @@
 namespace db::sqlite::oracle {
 
 // A number as Oracle writes it without a format: no trailing zeros, no leading zero before the
-// decimal point (0.5 gives ".5").
+// decimal point (0.5 gives ".5"). Here and in NumberFormat the point is a point whatever the
+// process's locale.
 QByteArray oracleNumberText(double value);
 QByteArray oracleNumberText(long long value);
 
