@@ -1,6 +1,7 @@
 #include "PrintForm5.h"
 
 #include "EnterRule.h"
+#include "Preview.h"
 #include "ToolBarBand.h"
 #include "platform/app/Abort.h"
 #include "platform/app/ModalResult.h"
@@ -124,6 +125,18 @@ void TF_Print_Form5::runGuarded(const TSpeedButton::ClickHandler &handler, QObje
     const auto reset = qScopeGuard([this] { m_botaoClicado = false; });
     if (handler)
         handler(sender);
+}
+
+void TF_Print_Form5::Preview(QObject *, report::Report *Report)
+{
+    TF_Preview *preview = createForm<TF_Preview>();
+    F_Preview() = preview;
+    struct Release
+    {
+        TF_Preview *window;
+        ~Release() { app::Application::instance().release(window); }
+    } release{preview};
+    preview->Execute(Report);
 }
 
 } // namespace framework

@@ -13,6 +13,9 @@ class Query;
 namespace lang {
 class LangTranslator;
 }
+namespace report {
+class Report;
+}
 
 namespace framework {
 
@@ -65,6 +68,9 @@ public Q_SLOTS:
     virtual void B_SairClick(QObject *Sender);
     // Printer choice and page range; a descendant may bind a set-up button to it.
     virtual void B_ConfiguraClick(QObject *Sender);
+    // Shows the report, prepared by the caller, in a preview window owned by the application for the
+    // length of the call; the window is released also when showing fails.
+    void Preview(QObject *Sender, report::Report *Report);
 
 protected:
     void onCreate() override;

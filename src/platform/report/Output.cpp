@@ -1,0 +1,85 @@
+#include "Output.h"
+
+#include "PagePainter.h"
+
+#include "platform/app/ModalResult.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+QPageLayout pageLayout(const PageSetup &setup)
+{
+    const QPageSize size(
+        QSizeF(setup.paperWidth, setup.paperHeight), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    // Margins are the design's business: the pages are painted from the paper's corner.
+    return QPageLayout(size, setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+        QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
+}
+
+// Paints pages on a device whose layout was set to the paper with no margins.
+template <class Device> void paintPages(Device &device, const Document &document, int from, int to)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw std::runtime_error("cannot open the output device");
+    const double unitsPerMm = double(device.resolution()) / 25.4;
+    bool first = true;
+    for (const Page &page : document.pages) {
+        if ((from > 0 && page.number < from) || (to > 0 && page.number > to))
+            continue;
+        if (!first)
+            device.newPage();
+        first = false;
+        paintPage(painter, page, unitsPerMm);
+    }
+    painter.end();
+}
+
+} // namespace
+
+PdfFileOutput::PdfFileOutput(QString fileName) : m_fileName(std::move(fileName)) { }
+
+void PdfFileOutput::write(Document document)
+{
+    QPdfWriter writer(m_fileName);
+    writer.setResolution(1200);
+    writer.setTitle(document.setup.documentName);
+    writer.setCreator(document.setup.documentName);
+    writer.setPageLayout(pageLayout(document.setup));
+    paintPages(writer, document, 0, 0);
+}
+
+void printPages(const Document &document, QPrinter &printer, int fromPage, int toPage)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(document.setup));
+    printer.setDocName(document.setup.documentName);
+    paintPages(printer, document, fromPage, toPage);
+}
+
+PrinterOutput::PrinterOutput(QWidget *dialogParent) : m_dialogParent(dialogParent) { }
+
+void PrinterOutput::write(Document document)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(document.setup.documentName);
+    QPrintDialog dialog(&printer, m_dialogParent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setMinMax(1, int(document.pages.size()));
+    if (app::showModal(dialog) != app::ModalResult::OK)
+        return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    printPages(document, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+}
+
+} // namespace report

@@ -1,0 +1,58 @@
+#pragma once
+
+// The places a laid-out report goes to. Each takes the whole document; the report lays out once.
+
+#include "Page.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace report {
+
+class Output
+{
+public:
+    virtual ~Output() = default;
+    virtual void write(Document document) = 0;
+};
+
+// Keeps the pages as they are: for the viewer and for tests.
+class RecordingOutput : public Output
+{
+public:
+    void write(Document document) override { m_documents.push_back(std::move(document)); }
+    const std::vector<Document> &documents() const { return m_documents; }
+
+private:
+    std::vector<Document> m_documents;
+};
+
+// Writes a PDF file, one paper page per page, no dialog. Throws std::runtime_error when the file
+// cannot be written.
+class PdfFileOutput : public Output
+{
+public:
+    explicit PdfFileOutput(QString fileName);
+    void write(Document document) override;
+
+private:
+    QString m_fileName;
+};
+
+// Paints pages on a printer that is already set up, from..to 1-based (0, 0: all).
+void printPages(const Document &document, QPrinter &printer, int fromPage = 0, int toPage = 0);
+
+// The system print dialog (printer, page range, printing to a file allowed), then the pages chosen.
+class PrinterOutput : public Output
+{
+public:
+    explicit PrinterOutput(QWidget *dialogParent = nullptr);
+    void write(Document document) override;
+
+private:
+    QWidget *m_dialogParent;
+};
+
+} // namespace report

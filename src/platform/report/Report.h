@@ -1,0 +1,78 @@
+#pragma once
+
+// A report: a design, the cursor it reads, its events and where it prints (its device).
+
+#include "Design.h"
+#include "Page.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <functional>
+
+namespace report {
+
+class Cursor;
+class Output;
+
+class Report : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DeviceType READ deviceType WRITE setDeviceType)
+    Q_PROPERTY(QString TextFileName READ textFileName WRITE setTextFileName)
+public:
+    using Event = std::function<void(Report &report)>;
+
+    explicit Report(Design design, QObject *parent = nullptr);
+    ~Report() override;
+
+    Design &design() { return m_design; }
+    const Design &design() const { return m_design; }
+
+    // The rows; the report does not own the cursor.
+    void setCursor(Cursor *cursor) { m_cursor = cursor; }
+    Cursor *cursor() const { return m_cursor; }
+    // The current row's value while the report is being laid out; null outside.
+    QVariant value(const QString &column) const;
+
+    // An element of any band by its name; nullptr when there is none. Events change texts through it.
+    Element *element(const QString &name);
+    // Convenience for events: the text of a label or memo.
+    void setText(const QString &elementName, const QString &text);
+
+    void setBeforePrint(Event event) { m_beforePrint = std::move(event); }
+    // Before the named band is laid out (see LayoutEvents).
+    void setBandBeforePrint(const QString &bandName, Event event);
+
+    // "Screen", "Printer" or "PDFFile".
+    QString deviceType() const { return m_deviceType; }
+    void setDeviceType(const QString &type) { m_deviceType = type; }
+    QString textFileName() const { return m_textFileName; }
+    void setTextFileName(const QString &fileName) { m_textFileName = fileName; }
+    // Where "Screen" goes (the viewer sets itself); not owned.
+    void setScreen(Output *screen) { m_screen = screen; }
+    // Parent of the print dialog.
+    void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
+    // The current date for the date variable; today when not set.
+    void setToday(QDate date) { m_today = date; }
+
+    // Lays the report out into pages, running its events.
+    Document layout();
+    // Lays it out and sends it to its device. An unknown device or "Screen" without a screen prints
+    // nothing; errors of the device travel on.
+    void print();
+
+private:
+    Design m_design;
+    Cursor *m_cursor = nullptr;
+    bool m_running = false;
+    Event m_beforePrint;
+    QHash<QString, Event> m_bandEvents;
+    QString m_deviceType = QStringLiteral("Screen");
+    QString m_textFileName;
+    Output *m_screen = nullptr;
+    QWidget *m_dialogParent = nullptr;
+    QDate m_today;
+};
+
+} // namespace report
