@@ -11,6 +11,7 @@
 #include "platform/grid/DBGrid.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -42,6 +43,8 @@ void TF_PesquisaGlobal::bindHandlers()
     app::on(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar1Click);
     app::on(Pesquisar2, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar2Click);
     app::on(DBGrid1, &grid::TDBGrid::titleClicked, this, &TF_PesquisaGlobal::DBGrid1TitleClick);
+    // The columns are made afresh at every opening: the titles readable.
+    app::on(Query, &db::Query::opened, this, [this] { DBGrid1->resizeColumnsToContents(); });
 }
 
 QVariant TF_PesquisaGlobal::Open()

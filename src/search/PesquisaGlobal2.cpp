@@ -37,6 +37,8 @@ void TF_PesquisaGlobal2::bindHandlers()
     app::on(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal2::Pesquisar1Click);
     app::on(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal2::Localizar1Click);
     app::on(DBGrid1, &grid::TDBGrid::titleClicked, this, &TF_PesquisaGlobal2::DBGrid1TitleClick);
+    // The columns are made afresh at every opening: the titles readable.
+    app::on(Query, &db::Query::opened, this, [this] { DBGrid1->resizeColumnsToContents(); });
 }
 
 QVariant TF_PesquisaGlobal2::Open(

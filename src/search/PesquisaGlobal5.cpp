@@ -165,6 +165,7 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
 {
     for (int i = 0; i < Query->fieldCount(); ++i)
         DBGrid1->setColumnHidden(i, Query->field(i).fieldName().toUpper() == u"ROWID");
+    DBGrid1->resizeColumnsToContents(); // the titles readable, as the columns are made afresh
 }
 
 void TF_PesquisaGlobal5::runKeyAction(KeyAction action)

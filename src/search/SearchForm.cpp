@@ -30,6 +30,11 @@ SearchForm::SearchForm(Generation generation, const QStringList &operators, QWid
     boldTitles.setBold(true);
     DBGrid1->horizontalHeader()->setFont(boldTitles);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // One text line per row, as a data grid shows its records.
+    DBGrid1->setWordWrap(false);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    // Columns fitted to the rows in view, not to thousands of rows read for it.
+    DBGrid1->verticalHeader()->setResizeContentsPrecision(0);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
