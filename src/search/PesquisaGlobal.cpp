@@ -1,0 +1,188 @@
+#include "PesquisaGlobal.h"
+
+#include "KeyRules.h"
+#include "OrdenaGridPorColuna.h"
+#include "SearchStatement.h"
+#include "framework/SpeedButton.h"
+#include "platform/app/Cursor.h"
+#include "platform/app/Guard.h"
+#include "platform/app/ModalResult.h"
+#include "platform/db/Query.h"
+#include "platform/grid/DBGrid.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <stdexcept>
+
+namespace search {
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : framework::Form(parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    Query = new db::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    buildLayout();
+    buildMenus();
+    bindHandlers();
+}
+
+void TF_PesquisaGlobal::bindHandlers()
+{
+    B_OK->setOnClick([this](QObject *) { B_OKClick(); });
+    B_Cancela->setOnClick([this](QObject *) { B_CancelaClick(); });
+    app::on(B_Pesquisa, &QAbstractButton::clicked, this, &TF_PesquisaGlobal::B_PesquisaClick);
+    app::on(DBGrid1, &QAbstractItemView::doubleClicked, this, &TF_PesquisaGlobal::DBGrid1DblClick);
+    app::on(OK1, &QAction::triggered, this, &TF_PesquisaGlobal::OK1Click);
+    app::on(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal::Cancela1Click);
+    app::on(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar1Click);
+    app::on(Pesquisar2, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar2Click);
+    app::on(DBGrid1, &grid::TDBGrid::titleClicked, this, &TF_PesquisaGlobal::DBGrid1TitleClick);
+    // The columns are made afresh at every opening: the titles readable.
+    app::on(Query, &db::Query::opened, this, [this] { DBGrid1->resizeColumnsToContents(); });
+}
+
+QVariant TF_PesquisaGlobal::Open()
+{
+    const auto closeQuery = qScopeGuard([this] { Query->close(); });
+    if (app::showModal(*this) != app::ModalResult::OK || !Query->active() || Query->isEmpty())
+        return {};
+    const QVariant result = Query->field(ResultField - 1).value();
+    Results.clear();
+    for (int i = 0; i < Query->fieldCount(); ++i)
+        Results << Query->field(i).value();
+    return result;
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const
+{
+    if (index < 1 || index > Results.size())
+        throw std::out_of_range("GetResults: no such column");
+    return Results.at(index - 1);
+}
+
+QString TF_PesquisaGlobal::Predicado(const QString &operador, const QString &valor) const
+{
+    return predicado(operador, valor);
+}
+
+void TF_PesquisaGlobal::FormShow()
+{
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    Panel1->setVisible(WordSearch);
+    if (WordSearch) {
+        Word_Search->setFocus();
+        bindSearchText();
+    }
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::bindSearchText()
+{
+    QString t = caseValue(CaseMode::Upper, Word_Search->text()).trimmed();
+    if (RadioButton1->isChecked())
+        t = QLatin1Char('%') + t + QLatin1Char('%');
+    else if (RadioButton2->isChecked())
+        t += QLatin1Char('%');
+    else
+        t.prepend(QLatin1Char('%'));
+    Query->paramByName(QStringLiteral("WordSearch")).setValue(t);
+}
+
+void TF_PesquisaGlobal::B_OKClick()
+{
+    app::endModal(*this, app::ModalResult::OK);
+}
+
+void TF_PesquisaGlobal::B_CancelaClick()
+{
+    app::endModal(*this, app::ModalResult::Cancel);
+}
+
+void TF_PesquisaGlobal::DBGrid1DblClick()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal::OK1Click()
+{
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal::Cancela1Click()
+{
+    B_CancelaClick();
+}
+
+void TF_PesquisaGlobal::Pesquisar1Click()
+{
+    if (Pesquisar1->isEnabled())
+        B_PesquisaClick();
+}
+
+void TF_PesquisaGlobal::Pesquisar2Click()
+{
+    B_PesquisaClick();
+    DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick()
+{
+    // The text travels as a bound value: it never enters the statement.
+    const app::ScopedCursor wait(app::Cursor::SQLWait);
+    bindSearchText();
+    Query->close();
+    Query->open();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(grid::Column Column)
+{
+    OrdenaGridPorColuna(Column);
+}
+
+void TF_PesquisaGlobal::keyPressEvent(QKeyEvent *event)
+{
+    const QWidget *focused = focusWidget();
+    FocusPlace place = FocusPlace::Elsewhere;
+    if (focused == Word_Search)
+        place = FocusPlace::SearchBox;
+    else if (focused && (focused == DBGrid1 || DBGrid1->isAncestorOf(focused)))
+        place = FocusPlace::Grid;
+    else if (focused && Panel1->isAncestorOf(focused))
+        place = FocusPlace::SearchRow;
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    const KeyAction action
+        = plain ? keyAction(Generation::First, place, event->key(), Pesquisar1->isEnabled()) : KeyAction::None;
+    if (action == KeyAction::None) {
+        framework::Form::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    app::guard([&] {
+        switch (action) {
+        case KeyAction::Search:
+            Pesquisar1Click();
+            break;
+        case KeyAction::SearchThenGrid:
+            Pesquisar2Click();
+            break;
+        case KeyAction::Confirm:
+            OK1Click();
+            break;
+        case KeyAction::Cancel:
+            Cancela1Click();
+            break;
+        case KeyAction::None:
+            break;
+        }
+    });
+}
+
+} // namespace search

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "PgStyle.h"
+#include "SearchForm.h"
+
+#include <QVariant>
+
+class QToolButton;
+
+namespace framework {
+class TSpeedButton;
+class ToolBarBand;
+} // namespace framework
+
+namespace search {
+
+// The second-generation search dialog (F_PesquisaGlobal2): the fifth's search and sort with its own
+// operator order, a search button on the search row, no single-result rule and no hidden columns.
+class TF_PesquisaGlobal2 : public SearchForm
+{
+    Q_OBJECT
+public:
+    static QStringList operators();
+
+    explicit TF_PesquisaGlobal2(QWidget *parent = nullptr);
+
+    // The value of column ResultField (1-based) of the confirmed row, null on cancel or an empty list.
+    Q_INVOKABLE QVariant Open(
+        const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, search::pgStyle Style);
+    Q_INVOKABLE QString Predicado(const QString &operador, const QString &valor) const;
+
+    framework::ToolBarBand *Panel_ToolBar;
+    framework::TSpeedButton *B_OK;
+    framework::TSpeedButton *B_Cancela;
+    QToolButton *B_Pesquisa;
+
+public Q_SLOTS:
+    void FormShow();
+    void B_OKClick();
+    void B_CancelaClick();
+    void DBGrid1DblClick();
+    void DBGrid1KeyDown(int key);
+    void OK1Click();
+    void Cancela1Click();
+    void Pesquisar1Click();
+    void Localizar1Click();
+    void B_PesquisaClick();
+    void DBGrid1TitleClick(grid::Column Column);
+
+protected:
+    void onShow() override { FormShow(); }
+    void runKeyAction(KeyAction action) override;
+
+private:
+    void buildLayout();
+    void bindHandlers();
+};
+
+} // namespace search

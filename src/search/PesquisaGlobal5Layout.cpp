@@ -1,0 +1,72 @@
+#include "PesquisaGlobal5.h"
+
+#include "framework/SpeedButton.h"
+#include "framework/ToolBarBand.h"
+#include "platform/app/Guard.h"
+#include "platform/grid/DBGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace search {
+
+namespace {
+void placeCaseModes(QRadioButton *upper, QRadioButton *lower, QRadioButton *identical, int left)
+{
+    QFont face(QStringLiteral("Tahoma"));
+    face.setPointSize(7);
+    face.setBold(true);
+    int top = 4;
+    for (QRadioButton *mode : {upper, lower, identical}) {
+        mode->setFont(face);
+        mode->setGeometry(left, top, 100, 16);
+        top += 16;
+    }
+}
+} // namespace
+
+void TF_PesquisaGlobal5::buildLayout()
+{
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    resize(540, 438);
+    move(209, 128);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    app::on(this, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
+
+    Panel_ToolBar = new framework::ToolBarBand(this);
+    Panel_ToolBar->toolBar()->setObjectName(QStringLiteral("ToolBar2"));
+    B_OK = Panel_ToolBar->addSpeedButton(
+        QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
+    B_Cancela = Panel_ToolBar->addSpeedButton(
+        QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), QStyle::SP_DialogCancelButton);
+    Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8);
+    Panel_ToolBar->addDivider(QStringLiteral("Panel2"), 1);
+    B_Localiza = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+        QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
+    B_Localiza->setEnabled(false);
+
+    Panel1->setFixedHeight(54);
+    ComboBox1->setGeometry(2, 8, 145, 21);
+    ComboBox2->setGeometry(152, 8, 81, 21);
+    Word_Search->setGeometry(237, 7, 196, 21);
+    placeCaseModes(RadioMaiuscula, RadioMinuscula, RadioIdentico, 435);
+
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(Panel_ToolBar);
+    frame->addWidget(Panel1);
+    frame->addWidget(DBGrid1, 1);
+    setTabOrder(ComboBox1, ComboBox2);
+    setTabOrder(ComboBox2, Word_Search);
+    setTabOrder(Word_Search, RadioMaiuscula);
+    setTabOrder(RadioMaiuscula, DBGrid1);
+}
+
+} // namespace search
