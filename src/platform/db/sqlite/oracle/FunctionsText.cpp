@@ -19,10 +19,37 @@ bool isAscii(const QByteArray &text)
     return true;
 }
 
+// ASCII text changed straight into the result's buffer: UPPER runs once per row in every search.
+template <bool Upper> bool changeAsciiCase(sqlite3_context *ctx, sqlite3_value *value)
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const int size = sqlite3_value_bytes(value);
+    if (!data || !std::all_of(data, data + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
+    if (size == 0) {
+        sqlite3_result_null(ctx);
+        return true;
+    }
+    char *out = static_cast<char *>(sqlite3_malloc(size));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return true;
+    }
+    std::transform(data, data + size, out, [](char c) {
+        if (Upper)
+            return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    });
+    sqlite3_result_text(ctx, out, size, sqlite3_free);
+    return true;
+}
+
 template <bool Upper> void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && changeAsciiCase<Upper>(ctx, argv[0]))
+        return;
     QByteArray text;
     if (!textArgument(ctx, argv[0], text))
         return;
