@@ -172,6 +172,9 @@ private Q_SLOTS:
     void requestShape_data();
     void requestShape();
     void pamCardRequestWithThreeFields();
+    void pamCardResponseFieldsUnderReturn();
+    void nilAndEmptyParameters_data();
+    void nilAndEmptyParameters();
     void textNotRepresentableInLatin1IsRefused();
     void faultIsRead();
     void unknownElementsAreSkipped();
@@ -308,6 +311,49 @@ void EnvelopesTest::pamCardRequestWithThreeFields()
                 seen.append(entry);
             }
     QCOMPARE(seen, QStringList({"context", "fields(key=a,value=1)", "fields(key=b,value=2)", "fields(key=c,value=3)"}));
+}
+
+void EnvelopesTest::pamCardResponseFieldsUnderReturn()
+{
+    const QByteArray envelope = R"(<S:Envelope xmlns:S="http://schemas.xmlsoap.org/soap/envelope/"><S:Body>
+<ns2:executeResponse xmlns:ns2="http://pamcard.invalid/WSTransacional"><return>
+<fields><key>mensagem.codigo</key><value>0</value></fields><fields><key>viagem.id</key><value>991</value></fields>
+</return></ns2:executeResponse></S:Body></S:Envelope>)";
+    const soap::Response response = soap::readResponse(interfaceNamed("WSTransacional"), u"execute", envelope);
+    QCOMPARE(describe(response.result),
+        QString("[fieldTO{key='mensagem.codigo', value='0'}, fieldTO{key='viagem.id', value='991'}]"));
+}
+
+void EnvelopesTest::nilAndEmptyParameters_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("empty"); // an empty text instead of nil
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<bool>("nil");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nil text") << "ConsultarCargaAtivaPorNumero" << 0 << false << "numeroCarga" << true << "";
+    QTest::newRow("empty text") << "ConsultarCargaAtivaPorNumero" << 0 << true << "numeroCarga" << false << "";
+    QTest::newRow("plain decimal") << "CriarFaixaTemperatura" << 2 << false << "faixaInicial" << false << "0";
+    QTest::newRow("nillable decimal") << "AtualizarFaixaTemperatura" << 2 << false << "faixaInicial" << true << "";
+    QTest::newRow("nil class") << "AdicionarCarga" << 0 << false << "cargaIntegracao" << true << "";
+}
+
+void EnvelopesTest::nilAndEmptyParameters()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, position);
+    QFETCH(bool, empty);
+    QFETCH(QString, element);
+    QFETCH(bool, nil);
+    QFETCH(QString, text);
+    std::vector<Value> arguments(size_t(position + 1));
+    if (empty)
+        arguments[size_t(position)] = QString("");
+    const soap::Request request = soap::buildRequest(interfaceNamed("ICargas"), operation, arguments);
+    bool isNil = !nil;
+    QCOMPARE(textOf(request.envelope, element, &isNil), text);
+    QCOMPARE(isNil, nil);
 }
 
 void EnvelopesTest::textNotRepresentableInLatin1IsRefused()

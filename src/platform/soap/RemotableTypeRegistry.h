@@ -39,7 +39,7 @@ struct TypeEntry
     QList<MemberInfo> members;         // classes
     TypeRef itemType;                  // arrays
     QStringList enumMembers;           // enumerations, in ordinal order
-    QHash<QString, int> memberIndexes; // filled at registration
+    QHash<QString, int> memberIndexes; // of large classes, filled at registration
 
     // The position of a member, -1 when the class has none of that name.
     int memberIndex(QStringView name) const;
