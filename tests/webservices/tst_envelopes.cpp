@@ -176,6 +176,7 @@ private Q_SLOTS:
     void nilAndEmptyParameters_data();
     void nilAndEmptyParameters();
     void textNotRepresentableInLatin1IsRefused();
+    void xmlDocumentMemberKeepsItsMarkup();
     void faultIsRead();
     void unknownElementsAreSkipped();
     void absentOrNilFreightResultIsAccepted();
@@ -354,6 +355,25 @@ void EnvelopesTest::nilAndEmptyParameters()
     bool isNil = !nil;
     QCOMPARE(textOf(request.envelope, element, &isNil), text);
     QCOMPARE(isNil, nil);
+}
+
+void EnvelopesTest::xmlDocumentMemberKeepsItsMarkup()
+{
+    const QString markup = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a&amp;b\"/>"
+                           "</xs:schema>";
+    auto result = make(ravex("sgrAdicionarProgramacaoResult"));
+    result->set(u"ReturnID", 3);
+    result->set(u"ReturnDataset", with(make(ravex("ReturnDataset")), u"schema", markup));
+    const soap::InterfaceEntry &entry = interfaceNamed("SiviraFullWebServiceSoap");
+    const QByteArray envelope = soap::buildResponse(entry, u"sgrAdicionarProgramacao", Value(std::move(result)));
+    QVERIFY(envelope.contains("<xs:element name=\"a&amp;b\""));
+    const soap::Response response = soap::readResponse(entry, u"sgrAdicionarProgramacao", envelope);
+    const soap::Remotable *dataset = response.result.object()->get(u"ReturnDataset").object();
+    QXmlStreamReader schema(*dataset->get(u"schema").as<QString>());
+    QVERIFY(schema.readNextStartElement());
+    QCOMPARE(schema.namespaceUri().toString(), QString("http://www.w3.org/2001/XMLSchema"));
+    QVERIFY(schema.readNextStartElement());
+    QCOMPARE(schema.attributes().value("name").toString(), QString("a&b"));
 }
 
 void EnvelopesTest::textNotRepresentableInLatin1IsRefused()

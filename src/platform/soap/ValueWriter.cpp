@@ -115,10 +115,36 @@ void ValueWriter::writeArrayItems(const ElementInfo &element, const RemotableArr
 
 void ValueWriter::writeScalar(const ElementInfo &element, const Value &value, const TypeEntry *named)
 {
+    if (element.type.builtin == Builtin::Xml) {
+        if (const auto *markup = value.as<QString>())
+            writeMarkup(*markup);
+        return;
+    }
     writeTypeAttribute(element.type);
     const QString text = lexicalForm(value, element.type, named);
     if (!text.isEmpty())
         m_xml.writeCharacters(text);
+}
+
+void ValueWriter::writeMarkup(const QString &markup)
+{
+    // An XML document member holds markup: its tokens are copied, inside a wrapper that is not.
+    QXmlStreamReader reader;
+    reader.addData(QStringLiteral("<fragment>"));
+    reader.addData(markup);
+    reader.addData(QStringLiteral("</fragment>"));
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && depth++ == 0)
+            continue;
+        if (token == QXmlStreamReader::EndElement && --depth == 0)
+            continue;
+        if (depth > 0 && token != QXmlStreamReader::DTD && token != QXmlStreamReader::EntityReference)
+            m_xml.writeCurrentToken(reader);
+    }
+    if (reader.hasError())
+        throw std::invalid_argument("XML document member is not well-formed: " + reader.errorString().toStdString());
 }
 
 void ValueWriter::writeTypeAttribute(const TypeRef &type)

@@ -4,6 +4,7 @@
 #include "platform/soap/Remotable.h"
 
 #include <QHash>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace soap {
@@ -24,6 +25,7 @@ private:
     void writeArrayItems(const ElementInfo &element, const RemotableArray &array, const TypeEntry *arrayType);
     void writeScalar(const ElementInfo &element, const Value &value, const TypeEntry *named);
     void writeTypeAttribute(const TypeRef &type);
+    void writeMarkup(const QString &markup);
 
     QXmlStreamWriter &m_xml;
     Encoding m_encoding;
