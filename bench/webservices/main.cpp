@@ -1,10 +1,10 @@
 // The web-service bindings' costs, each a ratio of runs alternated in one session.
 //   bench-webservices [--runs N] --db DIR
 //     1. the bindings' share of the plug-in's load to the end of DBSync: a fresh process loads the
-//        plug-in and runs DBSync; another, alternating with it, runs only the bindings' registration
-//        (as cold as in the plug-in). The plug-in without bindings is the first less the second.
+//        plug-in and runs DBSync; another, alternating with it, prepares the same host session and
+//        runs only the bindings' registration. The plug-in without bindings is the first less the second.
 //     2. writing and reading back a CargaIntegracao with every member set, against the floor.
-//   bench-webservices --child plugin DIR | --child bindings   one measurement, in milliseconds
+//   bench-webservices --child plugin|bindings DIR   one measurement, in milliseconds
 #include "HostSession.h"
 #include "PluginLibrary.h"
 #include "SerializationBench.h"
@@ -38,9 +38,14 @@ double pluginRun(int argc, char **argv, const QString &folder)
     return elapsed;
 }
 
-double bindingsRun(int argc, char **argv)
+// The registration alone, in a process prepared as the plug-in's host prepares it, so that Qt's own
+// start-up and the host's session are paid before the clock starts, as they are for the plug-in.
+double bindingsRun(int argc, char **argv, const QString &folder)
 {
     QApplication application(argc, argv);
+    erp::installDevelopmentDatabase();
+    HostSession session(folder, settings::InstallationSettings::load());
+    session.writeParameterRows(QStringLiteral("1"));
     QElapsedTimer timer;
     timer.start();
     webservices::initializeWebServiceModules();
@@ -69,8 +74,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0) {
-        const bool plugin = qstrcmp(argv[2], "plugin") == 0 && argc >= 4;
-        std::printf("%.3f\n", plugin ? pluginRun(1, argv, QString::fromLocal8Bit(argv[3])) : bindingsRun(1, argv));
+        if (argc < 4)
+            return 2;
+        const QString folder = QString::fromLocal8Bit(argv[3]);
+        const bool plugin = qstrcmp(argv[2], "plugin") == 0;
+        std::printf("%.3f\n", plugin ? pluginRun(1, argv, folder) : bindingsRun(1, argv, folder));
         return 0;
     }
     QCoreApplication application(argc, argv);
@@ -91,11 +99,11 @@ int main(int argc, char **argv)
     std::vector<double> withBindings, bindings;
     for (int i = 0; i < runs; ++i) {
         withBindings.push_back(childRun(self, {QStringLiteral("--child"), QStringLiteral("plugin"), folder}));
-        bindings.push_back(childRun(self, {QStringLiteral("--child"), QStringLiteral("bindings")}));
+        bindings.push_back(childRun(self, {QStringLiteral("--child"), QStringLiteral("bindings"), folder}));
     }
     const double load = median(withBindings), own = median(bindings);
     std::printf("plug-in load .. end of DBSync:            %.2f ms (median of %d)\n", load, runs);
-    std::printf("bindings' registration alone (cold):      %.2f ms (median of %d)\n", own, runs);
+    std::printf("bindings' registration alone (first run): %.2f ms (median of %d)\n", own, runs);
     std::printf("plug-in without the bindings (difference): %.2f ms\n", load - own);
     std::printf("bindings' share of the load: %.3f (goal at most 0.2)\n\n", own / load);
 
