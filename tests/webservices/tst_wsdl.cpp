@@ -42,7 +42,8 @@ void WsdlTest::everyInterface()
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const auto attributes = xml.attributes();
-        if (xml.namespaceUri() == kSchema && (xml.name() == QLatin1String("complexType") || xml.name() == QLatin1String("simpleType"))
+        if (xml.namespaceUri() == kSchema
+            && (xml.name() == QLatin1String("complexType") || xml.name() == QLatin1String("simpleType"))
             && attributes.hasAttribute("name"))
             declared.insert(attributes.value("name").toString());
         if (xml.namespaceUri() == kSchema && attributes.hasAttribute("type")) {
