@@ -13,6 +13,8 @@ QString qualifiedKey(QStringView nameSpace, QStringView xmlName)
 
 int TypeEntry::memberIndex(QStringView name) const
 {
+    if (!memberIndexes.isEmpty())
+        return memberIndexes.value(name.toString(), -1);
     for (qsizetype i = 0; i < members.size(); ++i)
         if (members[i].name == name)
             return int(i);
@@ -36,6 +38,12 @@ void RemotableTypeRegistry::checkOpen() const
 const TypeEntry &RemotableTypeRegistry::add(TypeEntry entry)
 {
     checkOpen();
+    // Large classes get an index by name; a short list is searched faster than hashed.
+    if (entry.members.size() > 16 && entry.memberIndexes.size() != entry.members.size()) {
+        entry.memberIndexes.clear();
+        for (qsizetype i = 0; i < entry.members.size(); ++i)
+            entry.memberIndexes.insert(entry.members[i].name, int(i));
+    }
     m_types.push_back(std::make_unique<TypeEntry>(std::move(entry)));
     const TypeEntry *added = m_types.back().get();
     // The first registration of a (namespace, name) answers lookups: the holder before its element class.

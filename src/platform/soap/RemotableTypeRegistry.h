@@ -35,12 +35,16 @@ struct TypeEntry
     QString internalName;
     QString xmlName;
     bool scalar = false;
-    bool element = false;      // an element class (or element array) standing beside its holder
-    QList<MemberInfo> members; // classes
-    TypeRef itemType;          // arrays
-    QStringList enumMembers;   // enumerations, in ordinal order
+    bool element = false;              // an element class (or element array) standing beside its holder
+    QList<MemberInfo> members;         // classes
+    TypeRef itemType;                  // arrays
+    QStringList enumMembers;           // enumerations, in ordinal order
+    QHash<QString, int> memberIndexes; // of large classes, filled at registration
 
+    // The position of a member, -1 when the class has none of that name.
     int memberIndex(QStringView name) const;
+    // The position of an enumeration member, -1 when unknown.
+    int enumOrdinal(QStringView name) const { return int(enumMembers.indexOf(name)); }
 };
 
 // External property name of a class member (the array item name), registered after its class.

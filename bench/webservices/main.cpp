@@ -1,0 +1,118 @@
+// The web-service bindings' costs, each a ratio of runs alternated in one session.
+//   bench-webservices [--runs N] --db DIR
+//     1. the bindings' share of the plug-in's load to the end of DBSync: a fresh process loads the
+//        plug-in and runs DBSync; another, alternating with it, prepares the same host session and
+//        runs only the bindings' registration. The plug-in without bindings is the first less the second.
+//     2. writing and reading back a CargaIntegracao with every member set, against the floor.
+//   bench-webservices --child plugin|bindings DIR   one measurement, in milliseconds
+#include "HostSession.h"
+#include "PluginLibrary.h"
+#include "SerializationBench.h"
+#include "erp/database/DevDatabase.h"
+#include "platform/settings/InstallationSettings.h"
+#include "webservices/BindingModules.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double pluginRun(int argc, char **argv, const QString &folder)
+{
+    QApplication application(argc, argv);
+    erp::installDevelopmentDatabase();
+    HostSession session(folder, settings::InstallationSettings::load());
+    session.writeParameterRows(QStringLiteral("1"));
+    PluginLibrary plugin(PluginLibrary::defaultPath());
+    QElapsedTimer timer;
+    timer.start();
+    plugin.load();
+    plugin.dbSync(session.handle());
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    plugin.libExit();
+    plugin.unload();
+    return elapsed;
+}
+
+// The registration alone, in a process prepared as the plug-in's host prepares it, so that Qt's own
+// start-up and the host's session are paid before the clock starts, as they are for the plug-in.
+double bindingsRun(int argc, char **argv, const QString &folder)
+{
+    QApplication application(argc, argv);
+    erp::installDevelopmentDatabase();
+    HostSession session(folder, settings::InstallationSettings::load());
+    session.writeParameterRows(QStringLiteral("1"));
+    QElapsedTimer timer;
+    timer.start();
+    webservices::initializeWebServiceModules();
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    webservices::finalizeWebServiceModules();
+    return elapsed;
+}
+
+double childRun(const QString &self, const QStringList &args)
+{
+    QProcess child;
+    child.start(self, args);
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0) {
+        if (argc < 4)
+            return 2;
+        const QString folder = QString::fromLocal8Bit(argv[3]);
+        const bool plugin = qstrcmp(argv[2], "plugin") == 0;
+        std::printf("%.3f\n", plugin ? pluginRun(1, argv, folder) : bindingsRun(1, argv, folder));
+        return 0;
+    }
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    int runs = 15;
+    QString folder;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args[++i].toInt();
+        else if (args[i] == QLatin1String("--db") && i + 1 < args.size())
+            folder = args[++i];
+    }
+    if (folder.isEmpty() || runs < 1) {
+        std::fprintf(stderr, "usage: bench-webservices [--runs N] --db DIR\n");
+        return 2;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    std::vector<double> withBindings, bindings;
+    for (int i = 0; i < runs; ++i) {
+        withBindings.push_back(childRun(self, {QStringLiteral("--child"), QStringLiteral("plugin"), folder}));
+        bindings.push_back(childRun(self, {QStringLiteral("--child"), QStringLiteral("bindings"), folder}));
+    }
+    const double load = median(withBindings), own = median(bindings);
+    std::printf("plug-in load .. end of DBSync:            %.2f ms (median of %d)\n", load, runs);
+    std::printf("bindings' registration alone (first run): %.2f ms (median of %d)\n", own, runs);
+    std::printf("plug-in without the bindings (difference): %.2f ms\n", load - own);
+    std::printf("bindings' share of the load: %.3f (goal at most 0.2)\n\n", own / load);
+
+    webservices::initializeWebServiceModules();
+    const SerializationFigures figures = measureSerialization(std::max(runs, 31));
+    std::printf(
+        "CargaIntegracao, %d members, write + read back: %.1f us (median)\n", figures.members, figures.runtimeMicros);
+    std::printf("hand-written QXmlStreamWriter/Reader loop (floor):  %.1f us (median)\n", figures.floorMicros);
+    std::printf("ratio runtime / floor: %.2f (goal at most 3)\n", figures.runtimeMicros / figures.floorMicros);
+    webservices::finalizeWebServiceModules();
+    return 0;
+}

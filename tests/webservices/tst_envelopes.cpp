@@ -1,0 +1,521 @@
+#include "WsFixtures.h"
+#include "platform/soap/EnvelopeReader.h"
+#include "platform/soap/EnvelopeWriter.h"
+#include "platform/soap/InvokableRegistry.h"
+#include "webservices/BindingModules.h"
+
+#include <QTest>
+#include <functional>
+
+using namespace wsfix;
+using soap::Value;
+
+namespace {
+
+const soap::TypeRef kText{soap::Builtin::String, {}, {}};
+
+std::unique_ptr<soap::Remotable> with(std::unique_ptr<soap::Remotable> object, QStringView member, Value value)
+{
+    object->set(member, std::move(value));
+    return object;
+}
+
+std::unique_ptr<soap::RemotableArray> arrayOf(const soap::TypeRef &item, std::vector<Value> items)
+{
+    auto array = std::make_unique<soap::RemotableArray>(item);
+    for (Value &value : items)
+        array->append(std::move(value));
+    return array;
+}
+
+std::unique_ptr<soap::Remotable> cep(const QString &number)
+{
+    auto object = make({soap::Builtin::Named, "urn:ActionWebService", "CepStruct"});
+    for (const char *member : {"cod_munic", "endereco", "uf", "nome_munic", "bairro"})
+        object->set(QString(member), QString("<%1 & 'ç'>").arg(member));
+    object->set(u"cep", number);
+    return object;
+}
+
+std::unique_ptr<soap::Remotable> pamCardField(const QString &key, const QString &value)
+{
+    const soap::TypeRef type{soap::Builtin::Named, "http://pamcard.invalid/WSTransacional", "fieldTO"};
+    return with(with(make(type), u"key", key), u"value", value);
+}
+
+template <class... T> std::vector<Value> values(T &&...items)
+{
+    std::vector<Value> list;
+    (list.push_back(Value(std::forward<T>(items))), ...);
+    return list;
+}
+
+struct Exchange
+{
+    const char *interface;
+    const char *operation;
+    std::function<std::vector<Value>()> arguments;
+    std::function<Value()> result;
+};
+
+// One operation of each interface: arguments that exercise its element rules, and a result.
+const std::vector<Exchange> &exchanges()
+{
+    static const std::vector<Exchange> table{
+        {"ICargas", "AdicionarCarga",
+            [] {
+                auto carga = make(freight("WebService.Carga", "CargaIntegracao"));
+                carga->set(u"NumeroCarga", QString("CG-1 <&>"));
+                carga->set(u"Filial", make(freight("Embarcador.Filial", "Filial")));
+                carga->set(u"CubagemTotal", soap::Decimal{"-0.125"});
+                carga->set(u"TipoPagamento", soap::Enumerated{1});
+                carga->set(u"ChavesCTes", arrayOf(kText, values(QString("35"), QString(""))));
+                carga->set(
+                    u"CTes", arrayOf(freight("Embarcador.CTe", "CTe"), values(make(freight("Embarcador.CTe", "CTe")))));
+                return values(std::move(carga));
+            },
+            [] {
+                auto retorno = make(freight("SGT.WebService", "RetornoOfProtocolosVQbIXuKl"));
+                retorno->set(u"Status", true);
+                retorno->set(
+                    u"Objeto", with(make(freight("WebService.Carga", "Protocolos")), u"protocoloIntegracaoCarga", 7));
+                return Value(std::move(retorno));
+            }},
+        {"INFe", "EnviarImagemCanhoto",
+            [] {
+                return values(QString("-23.5"), QString("-46.6"), 3, 4, QString("tok"), Value(), QString("3519"), 10, 1,
+                    QString("12345678000190"));
+            },
+            [] { return Value(with(make(freight("SGT.WebService", "RetornoOfboolean")), u"Objeto", false)); }},
+        {"ICTe", "BuscarCTesPorCarga", [] { return values(55, soap::Enumerated{3}, 0, 50); },
+            [] {
+                auto page = make(freight("SGT.WebService", "PaginacaoOfCTepIzbOyUQ"));
+                page->set(u"NumeroTotalDeRegistro", 1);
+                page->set(u"Itens",
+                    arrayOf(freight("WebService.CTe", "CTe"), values(make(freight("WebService.CTe", "CTe")))));
+                return Value(with(make(freight("SGT.WebService", "RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU")), u"Objeto",
+                    std::move(page)));
+            }},
+        {"IMDFe", "AtualizarSituacaoMDFeAquaviario",
+            [] {
+                return values(QString("chave"), soap::Enumerated{6}, QString("p"),
+                    QDateTime(QDate(2026, 3, 1), QTime(8, 30), Qt::UTC), QString("ok"), Value());
+            },
+            [] { return Value(with(make(freight("SGT.WebService", "RetornoOfboolean")), u"CodigoMensagem", 200)); }},
+        {"SiviraFullWebServiceSoap", "ImportarViagem",
+            [] {
+                auto viagem = make(ravex("Viagem"));
+                viagem->set(u"Identificador", QString("V-9"));
+                viagem->set(u"QtdCaixas", 40);
+                viagem->set(u"Peso", soap::Decimal{"980.5"});
+                return values(QString("login"), QString("senha"), std::move(viagem));
+            },
+            [] { return Value(with(with(make(ravex("Retorno")), u"Id", 5), u"Mensagem", QString("ok"))); }},
+        {"SiviraFullWebServiceHttpGet", "Autenticar", [] { return values(QString("l"), QString("s")); },
+            [] { return Value(with(make(ravex("Retorno")), u"Id", -1)); }},
+        {"SiviraFullWebServiceHttpPost", "GravarLog",
+            [] { return values(QString("l"), QString("s"), QString("texto"), QString("a.txt")); },
+            [] { return Value(); }},
+        {"LeitorCarnesWS", "xml", [] { return values(QString("<carne lote=\"1\"/>"), QString("77"), QString("s")); },
+            [] { return Value(QString("<ok/>")); }},
+        {"ISDMCep", "ConsultaCep", [] { return values(QString("hash"), QString("01310-100"), QString()); },
+            [] {
+                return Value(arrayOf({soap::Builtin::Named, "urn:ActionWebService", "CepStruct"},
+                    values(cep("01310-100"), cep("01310-200"))));
+            }},
+        {"ISDM", "XmlArmazenado", [] { return values(QString("g"), QString("k")); }, [] { return Value(255); }},
+        {"InvoiceCareServicesSoap", "ObterDadosNFe", [] { return values(QString("u"), QString("p"), QString("3519")); },
+            [] { return Value(QString("<nfe/>")); }},
+        {"VisiLog_Rotas_PRO_WSSoap", "getRotas",
+            [] { return values(QString("a"), QString("1"), QString("s"), QString("r"), QString("2026-01-01")); },
+            [] { return Value(QString("rotas")); }},
+        {"WSTransacional", "execute",
+            [] {
+                auto request = make({soap::Builtin::Named, "http://pamcard.invalid/WSTransacional", "requestTO"});
+                request->set(u"context", QString("FindCard"));
+                request->set(u"fields",
+                    arrayOf({soap::Builtin::Named, "http://pamcard.invalid/WSTransacional", "fieldTO"},
+                        values(pamCardField("a", "1"), pamCardField("b", "2"), pamCardField("c", "3"))));
+                return values(std::move(request));
+            },
+            [] {
+                return Value(arrayOf({soap::Builtin::Named, "http://pamcard.invalid/WSTransacional", "fieldTO"},
+                    values(pamCardField("status", "0"), pamCardField("mensagem", "ok"))));
+            }},
+        {"ATMWebSvrPortType", "averbaCTe",
+            [] { return values(QString("u"), QString("s"), QString("c"), QString("<CTe>Ação</CTe>")); },
+            [] { return Value(QString("averbado")); }},
+    };
+    return table;
+}
+
+const soap::InterfaceEntry &interfaceNamed(const QString &name)
+{
+    const soap::InterfaceEntry *entry = soap::InvokableRegistry::instance().find(name);
+    if (!entry)
+        throw std::out_of_range(name.toStdString());
+    return *entry;
+}
+
+} // namespace
+
+class EnvelopesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { webservices::initializeWebServiceModules(); }
+    void cleanupTestCase() { webservices::finalizeWebServiceModules(); }
+
+    void roundTrip_data();
+    void roundTrip();
+    void requestShape_data();
+    void requestShape();
+    void pamCardRequestWithThreeFields();
+    void pamCardResponseFieldsUnderReturn();
+    void nilAndEmptyParameters_data();
+    void nilAndEmptyParameters();
+    void textNotRepresentableInLatin1IsRefused();
+    void xmlDocumentMemberKeepsItsMarkup();
+    void faultIsRead();
+    void unknownElementsAreSkipped();
+    void absentOrNilFreightResultIsAccepted();
+    void hostileResponses_data();
+    void hostileResponses();
+    void oversizedResponseIsRefused();
+};
+
+void EnvelopesTest::roundTrip_data()
+{
+    QTest::addColumn<int>("row");
+    for (size_t i = 0; i < exchanges().size(); ++i)
+        QTest::newRow(exchanges()[i].interface) << int(i);
+}
+
+void EnvelopesTest::roundTrip()
+{
+    QFETCH(int, row);
+    const Exchange &exchange = exchanges()[size_t(row)];
+    const soap::InterfaceEntry &interface = interfaceNamed(exchange.interface);
+
+    const std::vector<Value> arguments = exchange.arguments();
+    const soap::Request request = soap::buildRequest(interface, QString(exchange.operation), arguments);
+    QCOMPARE(request.action, interface.actionFor(QString(exchange.operation)));
+    // Read back and written again, the request is the same: nothing was lost or altered on the way
+    // (required members never assigned come back with the values they were written with).
+    const std::vector<Value> readBack = soap::readRequest(interface, QString(exchange.operation), request.envelope);
+    QCOMPARE(soap::buildRequest(interface, QString(exchange.operation), readBack).envelope, request.envelope);
+    QCOMPARE(readBack.size(), exchange.arguments().size());
+
+    const Value result = exchange.result();
+    const QByteArray envelope = soap::buildResponse(interface, QString(exchange.operation), result);
+    const soap::Response response = soap::readResponse(interface, QString(exchange.operation), envelope);
+    QVERIFY(!response.fault);
+    QCOMPARE(describe(response.result), describe(result));
+}
+
+void EnvelopesTest::requestShape_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("element");    // a parameter or member of the request
+    QTest::addColumn<QString>("nameSpace");  // where that element is qualified
+    QTest::addColumn<bool>("encodingStyle"); // rpc
+    QTest::addColumn<QString>("declaration");
+    const QString carga = kContract + "Dominio.ObjetosDeValor.WebService.Carga";
+    QTest::newRow("document, class parameter") << "ICargas"
+                                               << "AdicionarCarga"
+                                               << "cargaIntegracao" << carga << false << "utf-8";
+    QTest::newRow("document, member of the class") << "ICargas"
+                                                   << "AdicionarCarga"
+                                                   << "NumeroCarga" << carga << false << "utf-8";
+    QTest::newRow("document, array items")
+        << "ICargas"
+        << "AdicionarCarga"
+        << "string" << kContract.left(0) + "http://schemas.microsoft.com/2003/10/Serialization/Arrays" << false
+        << "utf-8";
+    QTest::newRow("document, int parameter") << "INFe"
+                                             << "EnviarImagemCanhoto"
+                                             << "usuario"
+                                             << "http://tempuri.org/" << false << "utf-8";
+    QTest::newRow("rpc parameters unqualified") << "ISDMCep"
+                                                << "ConsultaCep"
+                                                << "cep"
+                                                << "" << true << "utf-8";
+    QTest::newRow("ISO-8859-1") << "ATMWebSvrPortType"
+                                << "averbaCTe"
+                                << "xmlCTe"
+                                << "" << true << "ISO-8859-1";
+    QTest::newRow("no encoding registered") << "WSTransacional"
+                                            << "execute"
+                                            << "arg0"
+                                            << "" << false << "utf-8";
+}
+
+void EnvelopesTest::requestShape()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, operation);
+    QFETCH(QString, element);
+    QFETCH(QString, nameSpace);
+    QFETCH(bool, encodingStyle);
+    QFETCH(QString, declaration);
+    const Exchange *exchange = nullptr;
+    for (const Exchange &e : exchanges())
+        if (interface == e.interface)
+            exchange = &e;
+    const soap::InterfaceEntry &entry = interfaceNamed(interface);
+    const soap::Request request = soap::buildRequest(entry, operation, exchange->arguments());
+    QXmlStreamReader xml(request.envelope);
+    QCOMPARE(xml.readNext(), QXmlStreamReader::StartDocument);
+    QCOMPARE(xml.documentEncoding().toString(), declaration);
+    bool found = false, wrapperFound = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == operation) {
+            wrapperFound = true;
+            QCOMPARE(xml.namespaceUri().toString(), entry.nameSpace);
+            QCOMPARE(xml.attributes().hasAttribute("http://schemas.xmlsoap.org/soap/envelope/", "encodingStyle"),
+                encodingStyle);
+        }
+        if (xml.name() == element && !found) {
+            found = true;
+            QCOMPARE(xml.namespaceUri().toString(), nameSpace);
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QVERIFY(wrapperFound);
+    QVERIFY(found);
+    QCOMPARE(request.contentType, "text/xml; charset=" + declaration);
+}
+
+void EnvelopesTest::pamCardRequestWithThreeFields()
+{
+    const soap::Request request
+        = soap::buildRequest(interfaceNamed("WSTransacional"), u"execute", exchanges()[12].arguments());
+    QXmlStreamReader xml(request.envelope);
+    QStringList seen;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("arg0"))
+            while (xml.readNextStartElement()) {
+                QVERIFY(xml.namespaceUri().isEmpty());
+                QString entry = xml.name().toString();
+                if (entry == "fields") {
+                    QStringList inner;
+                    while (xml.readNextStartElement())
+                        inner.append(xml.name().toString() + "=" + xml.readElementText());
+                    entry += "(" + inner.join(",") + ")";
+                } else {
+                    xml.skipCurrentElement();
+                }
+                seen.append(entry);
+            }
+    QCOMPARE(seen, QStringList({"context", "fields(key=a,value=1)", "fields(key=b,value=2)", "fields(key=c,value=3)"}));
+}
+
+void EnvelopesTest::pamCardResponseFieldsUnderReturn()
+{
+    const QByteArray envelope = R"(<S:Envelope xmlns:S="http://schemas.xmlsoap.org/soap/envelope/"><S:Body>
+<ns2:executeResponse xmlns:ns2="http://pamcard.invalid/WSTransacional"><return>
+<fields><key>mensagem.codigo</key><value>0</value></fields><fields><key>viagem.id</key><value>991</value></fields>
+</return></ns2:executeResponse></S:Body></S:Envelope>)";
+    const soap::Response response = soap::readResponse(interfaceNamed("WSTransacional"), u"execute", envelope);
+    QCOMPARE(describe(response.result),
+        QString("[fieldTO{key='mensagem.codigo', value='0'}, fieldTO{key='viagem.id', value='991'}]"));
+}
+
+void EnvelopesTest::nilAndEmptyParameters_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("empty"); // an empty text instead of nil
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<bool>("nil");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nil text") << "ConsultarCargaAtivaPorNumero" << 0 << false << "numeroCarga" << true << "";
+    QTest::newRow("empty text") << "ConsultarCargaAtivaPorNumero" << 0 << true << "numeroCarga" << false << "";
+    QTest::newRow("plain decimal") << "CriarFaixaTemperatura" << 2 << false << "faixaInicial" << false << "0";
+    QTest::newRow("nillable decimal") << "AtualizarFaixaTemperatura" << 2 << false << "faixaInicial" << true << "";
+    QTest::newRow("nil class") << "AdicionarCarga" << 0 << false << "cargaIntegracao" << true << "";
+}
+
+void EnvelopesTest::nilAndEmptyParameters()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, position);
+    QFETCH(bool, empty);
+    QFETCH(QString, element);
+    QFETCH(bool, nil);
+    QFETCH(QString, text);
+    std::vector<Value> arguments(size_t(position + 1));
+    if (empty)
+        arguments[size_t(position)] = QString("");
+    const soap::Request request = soap::buildRequest(interfaceNamed("ICargas"), operation, arguments);
+    bool isNil = !nil;
+    QCOMPARE(textOf(request.envelope, element, &isNil), text);
+    QCOMPARE(isNil, nil);
+}
+
+void EnvelopesTest::xmlDocumentMemberKeepsItsMarkup()
+{
+    const QString markup = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a&amp;b\"/>"
+                           "</xs:schema>";
+    auto result = make(ravex("sgrAdicionarProgramacaoResult"));
+    result->set(u"ReturnID", 3);
+    result->set(u"ReturnDataset", with(make(ravex("ReturnDataset")), u"schema", markup));
+    const soap::InterfaceEntry &entry = interfaceNamed("SiviraFullWebServiceSoap");
+    const QByteArray envelope = soap::buildResponse(entry, u"sgrAdicionarProgramacao", Value(std::move(result)));
+    QVERIFY(envelope.contains("<xs:element name=\"a&amp;b\""));
+    const soap::Response response = soap::readResponse(entry, u"sgrAdicionarProgramacao", envelope);
+    const soap::Remotable *dataset = response.result.object()->get(u"ReturnDataset").object();
+    QXmlStreamReader schema(*dataset->get(u"schema").as<QString>());
+    QVERIFY(schema.readNextStartElement());
+    QCOMPARE(schema.namespaceUri().toString(), QString("http://www.w3.org/2001/XMLSchema"));
+    QVERIFY(schema.readNextStartElement());
+    QCOMPARE(schema.attributes().value("name").toString(), QString("a&b"));
+}
+
+void EnvelopesTest::textNotRepresentableInLatin1IsRefused()
+{
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+        soap::buildRequest(interfaceNamed("ATMWebSvrPortType"), u"listaErros",
+            values(QString("usuário"), QString("€"), QString("c"))));
+}
+
+void EnvelopesTest::faultIsRead()
+{
+    const QByteArray envelope = R"(<?xml version="1.0"?>
+<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><s:Fault>
+<faultcode>s:Client</faultcode><faultstring xml:lang="pt-BR">Login inválido &amp; bloqueado</faultstring>
+<detail><ExceptionDetail><Message>senha</Message></ExceptionDetail></detail></s:Fault></s:Body></s:Envelope>)";
+    const soap::Response response = soap::readResponse(interfaceNamed("ICargas"), u"AdicionarCarga", envelope);
+    QVERIFY(response.fault);
+    QCOMPARE(response.fault->code, QString("s:Client"));
+    QCOMPARE(response.fault->string, QString("Login inválido & bloqueado"));
+    QVERIFY(response.result.isNil());
+}
+
+void EnvelopesTest::unknownElementsAreSkipped()
+{
+    const QByteArray envelope = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/">
+<s:Header><Trace xmlns="urn:x"><Deep><Deeper/></Deep></Trace></s:Header><s:Body>
+<ImportarViagemResponse xmlns="http://sivira.invalid/SiviraFullWebService.asmx">
+<Novo>1</Novo><ImportarViagemResult><Extra><a/></Extra><Id>8</Id><Outro>x</Outro><Mensagem>ok</Mensagem>
+</ImportarViagemResult></ImportarViagemResponse></s:Body></s:Envelope>)";
+    // An .asmx service names the result after the operation, whatever the runtime's default.
+    const soap::InterfaceEntry &entry = interfaceNamed("SiviraFullWebServiceSoap");
+    const soap::Response response = soap::readResponse(entry, u"ImportarViagem", envelope);
+    QCOMPARE(describe(response.result), QString("Retorno{Id=8, Mensagem='ok'}"));
+}
+
+void EnvelopesTest::absentOrNilFreightResultIsAccepted()
+{
+    const soap::InterfaceEntry &entry = interfaceNamed("ICargas");
+    for (const QByteArray &inner : {QByteArray(), QByteArray(R"(<FecharCargaResult xsi:nil="true"/>)")}) {
+        const QByteArray envelope = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"
+xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><s:Body><FecharCargaResponse xmlns="http://tempuri.org/">)"
+            + inner + "</FecharCargaResponse></s:Body></s:Envelope>";
+        const soap::Response response = soap::readResponse(entry, u"FecharCarga", envelope);
+        QVERIFY(!response.fault);
+        QVERIFY(response.result.isNil());
+    }
+}
+
+void EnvelopesTest::hostileResponses_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("body"); // inside soap:Body; "!" starts a whole document
+    QTest::addColumn<QString>("message"); // what the error must name
+    const QByteArray deep = QByteArray("<a>").repeated(10000) + QByteArray("</a>").repeated(10000);
+    QTest::newRow("10,000 levels deep") << "ICargas"
+                                        << "FecharCarga"
+                                        << "<FecharCargaResponse xmlns='http://tempuri.org/'>" + deep
+            + "</FecharCargaResponse>"
+                                        << "nested deeper";
+    QTest::newRow("internal entities")
+        << "ISDM"
+        << "XmlArmazenado"
+        << QByteArray(R"(!<?xml version="1.0"?><!DOCTYPE lol [<!ENTITY a "ha"><!ENTITY b "&a;&a;&a;">]>
+<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><XmlArmazenadoResponse><return>&b;</return></XmlArmazenadoResponse></s:Body></s:Envelope>)")
+        << "document type";
+    QTest::newRow("external entity")
+        << "LeitorCarnesWS"
+        << "xml" << QByteArray(R"(!<?xml version="1.0"?><!DOCTYPE x [<!ENTITY f SYSTEM "file:///etc/passwd">]>
+<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><xmlResponse><xmlResult>&f;</xmlResult></xmlResponse></s:Body></s:Envelope>)")
+        << "document type";
+    QTest::newRow("undeclared entity") << "LeitorCarnesWS"
+                                       << "xml" << QByteArray("<xmlResponse><xmlResult>&f;</xmlResult></xmlResponse>")
+                                       << "xmlResult";
+    QTest::newRow("missing required member") << "ISDMCep"
+                                             << "ConsultaCep"
+                                             << QByteArray("<ConsultaCepResponse><return><item><cep>1</cep></item>"
+                                                           "</return></ConsultaCepResponse>")
+                                             << "cod_munic";
+    QTest::newRow("wrong type") << "SiviraFullWebServiceSoap"
+                                << "Autenticar"
+                                << QByteArray("<AutenticarResponse><AutenticarResult><Id>doze</Id>"
+                                              "</AutenticarResult></AutenticarResponse>")
+                                << "\"Id\"";
+    QTest::newRow("int out of range") << "ISDM"
+                                      << "XmlArmazenado"
+                                      << QByteArray(
+                                             "<XmlArmazenadoResponse><return>256</return></XmlArmazenadoResponse>")
+                                      << "\"return\"";
+    QTest::newRow("unknown enumeration member")
+        << "ICargas"
+        << "BuscarCarga"
+        << QByteArray("<BuscarCargaResponse><BuscarCargaResult><Objeto><CargaIntegracao>"
+                      "<TipoPagamento>Fiado</TipoPagamento></CargaIntegracao>"
+                      "</Objeto></BuscarCargaResult></BuscarCargaResponse>")
+        << "TipoPagamento";
+    QTest::newRow("missing required result") << "ISDMCep"
+                                             << "ConsultaCep" << QByteArray("<ConsultaCepResponse/>") << "\"return\"";
+    QTest::newRow("other operation's response")
+        << "ISDMCep"
+        << "ConsultaCep" << QByteArray("<ConsultaEnderecoResponse/>") << "ConsultaCepResponse";
+    QTest::newRow("malformed") << "ISDMCep"
+                               << "ConsultaCep" << QByteArray("<ConsultaCepResponse><return>") << "malformed";
+    QTest::newRow("not an envelope") << "ISDMCep"
+                                     << "ConsultaCep" << QByteArray("!<html><body>502 Bad Gateway</body></html>")
+                                     << "Envelope";
+    QTest::newRow("empty") << "ISDMCep"
+                           << "ConsultaCep" << QByteArray("!") << "Premature end";
+}
+
+void EnvelopesTest::hostileResponses()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    const QByteArray envelope = body.startsWith('!')
+        ? body.mid(1)
+        : R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)" + body
+            + "</s:Body></s:Envelope>";
+    try {
+        soap::readResponse(interfaceNamed(interface), operation, envelope);
+        QFAIL("response accepted");
+    } catch (const soap::EnvelopeError &error) {
+        QVERIFY2(QString(error.what()).contains(message), error.what());
+        QVERIFY(!QString(error.what()).contains("root:")); // nothing of a local file leaks
+    }
+}
+
+void EnvelopesTest::oversizedResponseIsRefused()
+{
+    const QByteArray head = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)"
+                            "<xmlResponse><xmlResult>";
+    const QByteArray tail = "</xmlResult></xmlResponse></s:Body></s:Envelope>";
+    const QByteArray envelope = head + QByteArray(100 * 1024 * 1024, 'x') + tail;
+    QVERIFY_THROWS_EXCEPTION(
+        soap::EnvelopeError, soap::readResponse(interfaceNamed("LeitorCarnesWS"), u"xml", envelope));
+    // A large payload well within the bound is read.
+    const QByteArray fine = head + QByteArray(1024 * 1024, 'x') + tail;
+    QCOMPARE(
+        soap::readResponse(interfaceNamed("LeitorCarnesWS"), u"xml", fine).result.as<QString>()->size(), 1024 * 1024);
+}
+
+QTEST_GUILESS_MAIN(EnvelopesTest)
+#include "tst_envelopes.moc"
