@@ -42,7 +42,13 @@ InstallationSettings InstallationSettings::load(const QString &path)
         return result;
     if (!file.open(QIODevice::ReadOnly))
         throw SettingsError(QStringLiteral("Cannot read the settings file %1").arg(path));
-    const QString text = QString::fromUtf8(file.readAll());
+    return parse(file.readAll());
+}
+
+InstallationSettings InstallationSettings::parse(const QByteArray &content)
+{
+    InstallationSettings result;
+    const QString text = QString::fromUtf8(content);
 
     QString section;
     const QStringList lines = text.split(QLatin1Char('\n'));

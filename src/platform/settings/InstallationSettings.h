@@ -42,6 +42,8 @@ public:
 
     // A missing file gives empty settings; an unreadable one throws SettingsError.
     static InstallationSettings load(const QString &path = defaultPath());
+    // The settings a file with this content gives (what load() reads once the file is open).
+    static InstallationSettings parse(const QByteArray &content);
     // Replaces the file in one step (written to a private temporary first, then renamed), creating
     // it and its folder readable by the owner only. Throws SettingsError.
     void save(const QString &path = defaultPath()) const;
