@@ -206,13 +206,16 @@ ResultSet SqliteConnection::execute(const QString &sql, const Bindings &bindings
 {
     const auto translation = m_translator->translate(sql);
     const std::vector<QString> &statements = translation->statements;
+    // Every statement is prepared, and so checked, before the first one runs.
+    std::vector<std::unique_ptr<Statement>> prepared;
+    for (const QString &text : statements)
+        prepared.push_back(prepareStatement(text, translation->untranslated));
     BlockScope block(handle(), statements.size() > 1);
     ResultSet result;
-    for (size_t s = 0; s < statements.size(); ++s) {
-        const std::unique_ptr<Statement> statement = prepareStatement(statements[s], translation->untranslated);
-        if (statement->isEmpty())
+    for (size_t s = 0; s < prepared.size(); ++s) {
+        if (prepared[s]->isEmpty())
             continue; // only blanks or comments
-        result = runStatement(*statement, bindings, s + 1 == statements.size() ? &translation->columns : nullptr);
+        result = runStatement(*prepared[s], bindings, s + 1 == prepared.size() ? &translation->columns : nullptr);
     }
     block.commit();
     return result;

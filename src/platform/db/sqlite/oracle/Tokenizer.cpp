@@ -68,6 +68,9 @@ QString withPlainBlanks(const QString &sql, const std::vector<Token> &tokens)
 
 std::vector<Token> tokenize(const QString &sql)
 {
+    // SQLite ends a statement at a NUL, wherever it stands.
+    if (sql.contains(QChar(0)))
+        raiseOra(911, QStringLiteral("invalid character"));
     std::vector<Token> tokens;
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -110,8 +113,6 @@ std::vector<Token> tokenize(const QString &sql)
                     closed = true;
                     break;
                 }
-                if (sql[i].isNull())
-                    raiseOra(911, QStringLiteral("invalid character"));
                 text += sql[i++];
             }
             if (!closed) {

@@ -20,8 +20,8 @@ struct Token
 // Splits Oracle SQL into tokens; blanks are dropped, comments are kept as tokens. Every Unicode
 // blank (no-break space, ideographic space, ...) outside literals, quoted names and comments is a
 // blank like a space; names and numbers are never made of them. Throws ORA-01756 for an
-// unterminated string literal, ORA-00911 for a character that belongs to no token (a NUL too,
-// even inside a literal: SQLite would end the statement there).
+// unterminated string literal, ORA-00911 for a character that belongs to no token and for a NUL
+// anywhere (SQLite would end the statement there).
 std::vector<Token> tokenize(const QString &sql);
 
 // True for what the tokenizer takes as a blank between tokens.

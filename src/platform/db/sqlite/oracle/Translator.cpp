@@ -61,7 +61,7 @@ bool isPlainAscii(const QString &text, bool firstMayBeDigit)
 
 // True when SQLite surely reads the caller's text token for token as this tokenizer did: names
 // and bind names plain ASCII, and no name, number or bind run into the token after it (SQLite
-// reads x'41' as a blob, 1and as one bad token).
+// reads x'41' as a blob, 1and as one bad token, :a(...) as one bind name up to the parenthesis).
 bool readsAlike(const std::vector<Token> &tokens)
 {
     const Token *previous = nullptr;
@@ -75,7 +75,7 @@ bool readsAlike(const std::vector<Token> &tokens)
         if (previous && previous->end == t.pos
             && (previous->kind == Token::Kind::Word || previous->kind == Token::Kind::Number
                 || previous->kind == Token::Kind::Bind)
-            && t.kind != Token::Kind::Symbol)
+            && (t.kind != Token::Kind::Symbol || (previous->kind == Token::Kind::Bind && t.isSymbol("("))))
             return false;
         previous = &t;
     }
