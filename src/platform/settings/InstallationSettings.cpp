@@ -53,11 +53,23 @@ QString InstallationSettings::defaultPath()
 
 InstallationSettings InstallationSettings::load(const QString &path)
 {
-    InstallationSettings result;
     const std::optional<PrivateFileContent> content = readSettingsFile(path);
     if (!content)
-        return result;
-    const QString text = QString::fromUtf8(content->bytes);
+        return {};
+    InstallationSettings result = parse(content->bytes, path);
+    // As ssh does with keys: passwords that others may read are not used, whoever wrote the file.
+    if (content->exposed && (!result.password.isEmpty() || !result.rolePassword.isEmpty()))
+        throw SettingsError(
+            QStringLiteral("The settings file %1 holds passwords and other users may read it; make it private with: "
+                           "chmod 600 %1")
+                .arg(path));
+    return result;
+}
+
+InstallationSettings InstallationSettings::parse(const QByteArray &content, const QString &source)
+{
+    InstallationSettings result;
+    const QString text = QString::fromUtf8(content);
 
     QString section;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -85,7 +97,7 @@ InstallationSettings InstallationSettings::load(const QString &path)
             else if (name == QLatin1String("role_password"))
                 result.rolePassword = value;
             else if (name == QLatin1String("clock_offset_seconds"))
-                result.clockOffsetSeconds = checkedClockOffset(wholeNumber(value).value_or(0), path);
+                result.clockOffsetSeconds = checkedClockOffset(wholeNumber(value).value_or(0), source);
             else
                 result.m_otherDatabaseKeys.append({key, value});
         } else if (section == aliasesSection) {
@@ -101,12 +113,6 @@ InstallationSettings InstallationSettings::load(const QString &path)
             it->second.append({key, value});
         }
     }
-    // As ssh does with keys: passwords that others may read are not used, whoever wrote the file.
-    if (content->exposed && (!result.password.isEmpty() || !result.rolePassword.isEmpty()))
-        throw SettingsError(
-            QStringLiteral("The settings file %1 holds passwords and other users may read it; make it private with: "
-                           "chmod 600 %1")
-                .arg(path));
     return result;
 }
 

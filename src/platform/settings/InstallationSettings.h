@@ -46,6 +46,9 @@ public:
     static InstallationSettings load(const QString &path = defaultPath());
     // As load(), but a missing file throws SettingsError naming it: for programs that log in with it.
     static InstallationSettings loadExisting(const QString &path = defaultPath());
+    // The settings a file with this content gives (what load() reads once the file is open); `source`
+    // names the content in messages.
+    static InstallationSettings parse(const QByteArray &content, const QString &source = QStringLiteral("(text)"));
     // Replaces the file in one step (written to a private temporary first, then renamed), creating
     // it and its folder readable by the owner only. Throws SettingsError.
     void save(const QString &path = defaultPath()) const;

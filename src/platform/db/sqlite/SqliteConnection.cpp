@@ -6,6 +6,7 @@
 #include "oracle/Translator.h"
 
 #include <algorithm>
+#include <memory>
 #include <sqlite3.h>
 
 namespace db::sqlite {
@@ -38,9 +39,26 @@ bool changesSchema(const Statement &statement)
     return head.startsWith("CREATE") || head.startsWith("ALTER") || head.startsWith("DROP");
 }
 
-bool onlyBlanks(const char *text)
+// True when [text, end) holds only what SQLite skips between statements: blanks and comments.
+bool onlyBlanksAndComments(const char *text, const char *end)
 {
-    return QByteArray(text).trimmed().isEmpty();
+    while (text < end) {
+        const char c = *text;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++text;
+        } else if (c == '-' && end - text >= 2 && text[1] == '-') {
+            while (text < end && *text != '\n')
+                ++text;
+        } else if (c == '/' && end - text >= 2 && text[1] == '*') {
+            text += 2;
+            while (text < end && !(*text == '*' && end - text >= 2 && text[1] == '/'))
+                ++text;
+            text = std::min(end, text + 2);
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Several statements from one text succeed or fail together, as one block does.
@@ -145,31 +163,69 @@ FieldType SqliteConnection::declaredType(const QString &schema, const QString &t
     return FieldType::Unknown;
 }
 
+namespace {
+// Prepares the first statement of `text`; `whole` tells whether nothing but blanks and comments
+// follows it (SQLite stops at the end of the first statement, or at a NUL).
+std::unique_ptr<Statement> prepareFirst(sqlite3 *db, const QString &text, bool &whole)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const char *end = utf8.constData() + utf8.size();
+    auto statement = std::make_unique<Statement>(db, utf8.constData(), int(utf8.size()));
+    whole = onlyBlanksAndComments(statement->tail() ? statement->tail() : end, end);
+    return statement;
+}
+
+[[noreturn]] void raiseNotOneStatement()
+{
+    raiseOracleError(933, QStringLiteral("SQL command not properly ended (one statement at a time)"));
+}
+} // namespace
+
+std::unique_ptr<Statement> prepareWhole(sqlite3 *db, const QString &text)
+{
+    bool whole = false;
+    auto statement = prepareFirst(db, text, whole);
+    if (!whole)
+        raiseNotOneStatement();
+    return statement;
+}
+
+std::unique_ptr<Statement> SqliteConnection::prepareStatement(const QString &text, bool untranslated)
+{
+    bool whole = false;
+    auto statement = prepareFirst(handle(), text, whole);
+    if (whole)
+        return statement;
+    // The translator writes whole statements: one that is not is its fault, and says so.
+    if (!untranslated)
+        raiseOracleError(600, QStringLiteral("internal error code, arguments: [translator], [not one statement]"));
+    raiseNotOneStatement();
+}
+
 ResultSet SqliteConnection::execute(const QString &sql, const Bindings &bindings)
 {
     const auto translation = m_translator->translate(sql);
     const std::vector<QString> &statements = translation->statements;
+    // Every statement is prepared, and so checked, before the first one runs.
+    std::vector<std::unique_ptr<Statement>> prepared;
+    for (const QString &text : statements)
+        prepared.push_back(prepareStatement(text, translation->untranslated));
     BlockScope block(handle(), statements.size() > 1);
     ResultSet result;
-    for (size_t s = 0; s < statements.size(); ++s)
-        runText(statements[s], bindings, s + 1 == statements.size() ? &translation->columns : nullptr, result);
+    for (size_t s = 0; s < prepared.size(); ++s) {
+        if (prepared[s]->isEmpty())
+            continue; // only blanks or comments
+        result = runStatement(*prepared[s], bindings, s + 1 == prepared.size() ? &translation->columns : nullptr);
+    }
     block.commit();
     return result;
 }
 
-void SqliteConnection::runText(
-    const QString &text, const Bindings &bindings, const std::vector<oracle::ColumnHint> *hints, ResultSet &result)
+void SqliteConnection::prepare(const QString &sql)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const char *tail = utf8.constData();
-    const char *end = tail + utf8.size();
-    while (tail < end) {
-        Statement statement(handle(), tail, int(end - tail));
-        tail = statement.tail();
-        if (statement.isEmpty())
-            continue; // only whitespace or a comment was left
-        result = runStatement(statement, bindings, onlyBlanks(tail) ? hints : nullptr);
-    }
+    const auto translation = m_translator->translate(sql);
+    for (const QString &text : translation->statements)
+        prepareStatement(text, translation->untranslated);
 }
 
 ResultSet SqliteConnection::runStatement(

@@ -18,24 +18,32 @@ struct ColumnHint;
 
 class Statement;
 
+// Prepares `text`, which must hold exactly one statement: what follows it may only be blanks and
+// comments. Anything more is refused with ORA-00933 before anything runs, so that text that a
+// literal or a quoted name smuggled past the translator can never run as a statement of its own.
+// Returns an empty statement (isEmpty()) for text without any statement.
+DB_EXPORT std::unique_ptr<Statement> prepareWhole(sqlite3 *db, const QString &text);
+
 // One embedded connection: the schemas of a development database folder attached to an in-memory
 // main database, the Oracle dialect translated on the way in, answers typed on the way out.
-class SqliteConnection : public DriverConnection
+class DB_EXPORT SqliteConnection : public DriverConnection
 {
 public:
     SqliteConnection();
     ~SqliteConnection() override;
 
     ResultSet execute(const QString &sql, const Bindings &bindings) override;
+    // Translates and prepares every statement of `sql` without running any: throws what execute()
+    // would throw before running anything.
+    void prepare(const QString &sql);
 
     sqlite3 *handle() const { return m_connection.get(); }
     OracleSession &session() { return m_session; }
 
 private:
     using TableColumns = std::vector<std::pair<QString, FieldType>>;
-    // Runs every statement of one translated text; the last gives the answer.
-    void runText(const QString &text, const Bindings &bindings, const std::vector<oracle::ColumnHint> *hints,
-        ResultSet &result);
+    // Prepares one statement of a translation, refusing text that is not exactly one statement.
+    std::unique_ptr<Statement> prepareStatement(const QString &text, bool untranslated);
     ResultSet runStatement(Statement &statement, const Bindings &bindings, const std::vector<oracle::ColumnHint> *hints);
     // Columns of a table in order with their declared types, cached until the schema changes.
     const TableColumns &tableColumns(const QString &schema, const QString &table);

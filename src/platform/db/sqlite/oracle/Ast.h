@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct Ident
     QString normalized() const { return quoted ? text : text.toUpper(); }
     bool isEmpty() const { return text.isEmpty(); }
 };
+
+// How deep a statement may nest (parentheses, operators, calls, subqueries, chains of AND, OR, +
+// and the like, each level counted): every walk over the tree recurses at most this deep, and the
+// SQL written from it stays well within SQLite's own limit of 1,000 levels of expression.
+inline constexpr int maxNestingDepth = 200;
 
 struct CompoundSelect;
 struct Expr;
@@ -32,7 +38,7 @@ struct Expr
         Star,     // parts: optional qualifier ("*" in COUNT(*) too)
         Function, // parts: dotted name; args; distinct
         Unary,    // op: "-", "+", "NOT"; args[0]
-        Binary,   // op: arithmetic, "||", comparison, "AND", "OR"; args[0], args[1]
+        Binary,   // op: arithmetic, "||", comparison, "AND", "OR"; args[0], args[1] (every operand for "||")
         Case,     // args: [operand?] when/then pairs, [else]; hasOperand, hasElse
         Subquery, // select
         Exists,   // select
@@ -56,6 +62,7 @@ struct Expr
     bool hasElse = false;
     int firstToken = 0; // token range in the statement, for Oracle's names of unaliased columns
     int lastToken = 0;
+    int height = 1; // levels of the tree below and including this node, subqueries included
 
     explicit Expr(Kind k) : kind(k) { }
 };
@@ -87,7 +94,7 @@ struct OrderItem
 
 struct SelectCore
 {
-    QString leadingComment;
+    QStringList leadingComments; // comments between SELECT and its first column, as written
     bool distinct = false;
     std::vector<SelectItem> items;
     std::vector<TableRef> from;
@@ -101,7 +108,9 @@ struct CompoundSelect
     std::vector<SelectCore> cores;
     std::vector<QString> setOps; // between cores: "UNION ALL", "UNION", "INTERSECT", "EXCEPT"
     std::vector<OrderItem> orderBy;
-    QString limit; // SQLite's own LIMIT clause, passed on as written
+    ExprPtr limit; // SQLite's own LIMIT clause
+    ExprPtr offset;
+    int height = 1; // as Expr::height
 };
 
 struct Assignment

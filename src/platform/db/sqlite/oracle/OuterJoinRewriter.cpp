@@ -7,33 +7,44 @@
 namespace db::sqlite::oracle {
 
 namespace {
-void splitConjuncts(const Expr *e, std::vector<const Expr *> &out)
+// The parser refuses trees deeper than this already; the walks below check it again so that they
+// stay safe for any tree.
+void checkDepth(int depth)
 {
+    if (depth > maxNestingDepth + 1)
+        raiseUnsupported(QStringLiteral("nesting deeper than %1 levels").arg(maxNestingDepth));
+}
+
+void splitConjuncts(const Expr *e, std::vector<const Expr *> &out, int depth = 0)
+{
+    checkDepth(depth);
     if (e->kind == Expr::Kind::Binary && e->op == QLatin1String("AND")) {
-        splitConjuncts(e->args[0].get(), out);
-        splitConjuncts(e->args[1].get(), out);
+        splitConjuncts(e->args[0].get(), out, depth + 1);
+        splitConjuncts(e->args[1].get(), out, depth + 1);
     } else if (e->kind == Expr::Kind::Paren && e->args[0]->kind == Expr::Kind::Binary
         && e->args[0]->op == QLatin1String("AND")) {
-        splitConjuncts(e->args[0].get(), out);
+        splitConjuncts(e->args[0].get(), out, depth + 1);
     } else {
         out.push_back(e);
     }
 }
 
-bool hasMark(const Expr *e)
+bool hasMark(const Expr *e, int depth = 0)
 {
+    checkDepth(depth);
     if (e->kind == Expr::Kind::Column && e->outerJoin)
         return true;
     for (const ExprPtr &arg : e->args)
-        if (hasMark(arg.get()))
+        if (hasMark(arg.get(), depth + 1))
             return true;
     return false;
 }
 
 // Walks one condition (not into subqueries) collecting the tables it names, marked or not.
 void collect(const Expr *e, const std::function<int(const Expr &)> &sourceOf, std::set<int> &marked,
-    std::set<int> &named, bool underOrOrIn)
+    std::set<int> &named, bool underOrOrIn, int depth = 0)
 {
+    checkDepth(depth);
     if (e->kind == Expr::Kind::Column) {
         const int source = sourceOf(*e);
         if (e->outerJoin) {
@@ -49,7 +60,7 @@ void collect(const Expr *e, const std::function<int(const Expr &)> &sourceOf, st
     const bool orOrIn = underOrOrIn || (e->kind == Expr::Kind::Binary && e->op == QLatin1String("OR"))
         || e->kind == Expr::Kind::InList;
     for (const ExprPtr &arg : e->args)
-        collect(arg.get(), sourceOf, marked, named, orOrIn);
+        collect(arg.get(), sourceOf, marked, named, orOrIn, depth + 1);
 }
 
 const Expr *unwrap(const Expr *e)

@@ -3,6 +3,8 @@
 #include "OraError.h"
 #include "ParserSupport.h"
 
+#include <algorithm>
+
 namespace db::sqlite::oracle {
 
 using parsing::isReserved;
@@ -36,12 +38,58 @@ bool isSqliteOnlyStatement(const std::vector<Token> &tokens)
     return false;
 }
 
+void raiseTooDeep()
+{
+    raiseUnsupported(QStringLiteral("nesting deeper than %1 levels").arg(maxNestingDepth));
+}
+
+Parser::Nesting::Nesting(Parser &parser) : m_parser(parser)
+{
+    if (++m_parser.m_depth > maxNestingDepth) {
+        --m_parser.m_depth;
+        raiseTooDeep();
+    }
+}
+
+void Parser::checkHeight(int height)
+{
+    if (height > maxNestingDepth)
+        raiseTooDeep();
+}
+
+int Parser::heightOf(const CompoundSelect &q)
+{
+    int below = 0;
+    auto see = [&](const ExprPtr &e) {
+        if (e)
+            below = std::max(below, e->height);
+    };
+    for (const SelectCore &core : q.cores) {
+        for (const SelectItem &item : core.items)
+            see(item.expr);
+        for (const TableRef &ref : core.from) {
+            if (ref.derived)
+                below = std::max(below, ref.derived->height);
+            see(ref.on);
+        }
+        see(core.where);
+        for (const ExprPtr &g : core.groupBy)
+            see(g);
+        see(core.having);
+    }
+    for (const OrderItem &item : q.orderBy)
+        see(item.expr);
+    see(q.limit);
+    see(q.offset);
+    return below + 1;
+}
+
 Parser::Parser(const QString &sql, std::vector<Token> tokens) : m_sql(sql)
 {
-    QString pending;
+    QStringList pending;
     for (Token &t : tokens) {
         if (t.kind == Token::Kind::Comment) {
-            pending += (pending.isEmpty() ? QString() : QStringLiteral(" ")) + t.text;
+            pending << t.text;
             continue;
         }
         m_commentsBefore.push_back(pending);
@@ -333,6 +381,7 @@ ParsedStatement Parser::parseDelete()
 
 CompoundSelectPtr Parser::parseCompoundSelect()
 {
+    const Nesting nesting(*this);
     auto query = std::make_unique<CompoundSelect>();
     auto parseOperand = [&]() {
         if (peek().isSymbol("(")) {
@@ -393,14 +442,19 @@ CompoundSelectPtr Parser::parseCompoundSelect()
             while (acceptSymbol(","));
         acceptWord("NOWAIT");
     }
-    if (peek().isWord("LIMIT")) {
-        const int first = m_tokens[size_t(m_pos)].pos;
-        next();
-        while (peek().kind != Token::Kind::End && !peek().isSymbol(")") && !peek().isSymbol(";"))
-            next();
-        query->limit = m_sql.mid(first, m_tokens[size_t(lastIndex())].end - first);
+    if (acceptWord("LIMIT")) {
+        // SQLite's LIMIT count [OFFSET skip], or LIMIT skip, count.
+        query->limit = parseExpr();
+        if (acceptWord("OFFSET")) {
+            query->offset = parseExpr();
+        } else if (acceptSymbol(",")) {
+            query->offset = std::move(query->limit);
+            query->limit = parseExpr();
+        }
     }
     rejectUnsupportedWords();
+    query->height = heightOf(*query);
+    checkHeight(query->height);
     return query;
 }
 
@@ -408,7 +462,7 @@ SelectCore Parser::parseCore()
 {
     SelectCore core;
     expectWord("SELECT");
-    core.leadingComment = m_commentsBefore[size_t(m_pos)];
+    core.leadingComments = m_commentsBefore[size_t(m_pos)];
     if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
         core.distinct = true;
     else

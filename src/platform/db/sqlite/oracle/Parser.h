@@ -4,6 +4,7 @@
 #include "Tokenizer.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace db::sqlite::oracle {
@@ -58,11 +59,31 @@ private:
     ExprPtr parseNameOrCall();
     ExprPtr finish(ExprPtr e, int first);
 
+    // Counts one level of the parser's own recursion while alive; refuses past maxNestingDepth.
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser &parser);
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+    // Refuses a tree taller than maxNestingDepth; chains of operators grow one level per operator.
+    static void checkHeight(int height);
+    static int heightOf(const CompoundSelect &q);
+
     QString m_sql;
-    std::vector<Token> m_tokens;           // without comments
-    std::vector<QString> m_commentsBefore; // comments written just before each token
+    std::vector<Token> m_tokens;               // without comments
+    std::vector<QStringList> m_commentsBefore; // comments written just before each token
     int m_pos = 0;
+    int m_depth = 0;
 };
+
+// Refuses, with ORA-03001, a statement nested deeper than maxNestingDepth.
+[[noreturn]] void raiseTooDeep();
 
 // True for a statement this layer leaves to SQLite as it is (DDL, PRAGMA, transactions, ...).
 bool isSqliteOnlyStatement(const std::vector<Token> &tokens);

@@ -3,6 +3,8 @@
 #include "Parser.h"
 #include "ParserSupport.h"
 
+#include <algorithm>
+
 namespace db::sqlite::oracle {
 
 using parsing::isReserved;
@@ -12,11 +14,17 @@ ExprPtr Parser::finish(ExprPtr e, int first)
 {
     e->firstToken = first;
     e->lastToken = lastIndex();
+    int below = e->select ? e->select->height : 0;
+    for (const ExprPtr &arg : e->args)
+        below = std::max(below, arg->height);
+    e->height = below + 1;
+    checkHeight(e->height);
     return e;
 }
 
 ExprPtr Parser::parseExpr()
 {
+    const Nesting nesting(*this);
     return parseOr();
 }
 
@@ -52,6 +60,7 @@ ExprPtr Parser::parseNot()
 {
     const int first = index();
     if (acceptWord("NOT")) {
+        const Nesting nesting(*this);
         auto e = make(Expr::Kind::Unary);
         e->op = QStringLiteral("NOT");
         e->args.push_back(parseNot());
@@ -146,6 +155,14 @@ ExprPtr Parser::parseAdditive()
     const int first = index();
     ExprPtr left = parseMultiplicative();
     while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
+        if (peek().isSymbol("||") && left->kind == Expr::Kind::Binary && left->op == QLatin1String("||")) {
+            // a || b || c is one node with every operand: long texts built piece by piece do not
+            // nest one level per piece.
+            next();
+            left->args.push_back(parseMultiplicative());
+            left = finish(std::move(left), first);
+            continue;
+        }
         auto e = make(Expr::Kind::Binary);
         e->op = next().text;
         e->args.push_back(std::move(left));
@@ -173,6 +190,7 @@ ExprPtr Parser::parseUnary()
 {
     const int first = index();
     if (peek().isSymbol("-") || peek().isSymbol("+")) {
+        const Nesting nesting(*this);
         auto e = make(Expr::Kind::Unary);
         e->op = next().text;
         e->args.push_back(parseUnary());

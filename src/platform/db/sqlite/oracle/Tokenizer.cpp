@@ -24,10 +24,53 @@ bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
+
+// SQLite reads '#' after a bind name as the start of another one.
+bool isBindChar(QChar c)
+{
+    return isWordChar(c) && c != QLatin1Char('#');
+}
+
+// Numbers are ASCII digits only: SQLite reads any other digit as part of a name.
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isSqliteBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+        || c == QLatin1Char('\f');
+}
 } // namespace
+
+bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+QString withPlainBlanks(const QString &sql, const std::vector<Token> &tokens)
+{
+    QString out = sql;
+    qsizetype gapStart = 0;
+    auto plain = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to && i < out.size(); ++i)
+            if (!isSqliteBlank(out[i]))
+                out[i] = QLatin1Char(' ');
+    };
+    for (const Token &t : tokens) {
+        plain(gapStart, t.pos);
+        gapStart = t.end;
+    }
+    plain(gapStart, out.size());
+    return out;
+}
 
 std::vector<Token> tokenize(const QString &sql)
 {
+    // SQLite ends a statement at a NUL, wherever it stands.
+    if (sql.contains(QChar(0)))
+        raiseOra(911, QStringLiteral("invalid character"));
     std::vector<Token> tokens;
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -36,7 +79,7 @@ std::vector<Token> tokenize(const QString &sql)
     };
     while (i < n) {
         const QChar c = sql[i];
-        if (c.isSpace()) {
+        if (isBlank(c)) {
             ++i;
             continue;
         }
@@ -82,28 +125,28 @@ std::vector<Token> tokenize(const QString &sql)
             push(c == QLatin1Char('\'') ? Token::Kind::String : Token::Kind::QuotedIdent, text, start);
             continue;
         }
-        if (c == QLatin1Char(':') && i + 1 < n && (isWordChar(sql[i + 1]))) {
+        if (c == QLatin1Char(':') && i + 1 < n && isBindChar(sql[i + 1])) {
             ++i;
-            while (i < n && isWordChar(sql[i]))
+            while (i < n && isBindChar(sql[i]))
                 ++i;
             push(Token::Kind::Bind, sql.mid(start + 1, i - start - 1), start);
             continue;
         }
-        if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit())) {
-            while (i < n && sql[i].isDigit())
+        if (isDigit(c) || (c == QLatin1Char('.') && i + 1 < n && isDigit(sql[i + 1]))) {
+            while (i < n && isDigit(sql[i]))
                 ++i;
             if (i < n && sql[i] == QLatin1Char('.') && !(i + 1 < n && sql[i + 1] == QLatin1Char('.'))) {
                 ++i;
-                while (i < n && sql[i].isDigit())
+                while (i < n && isDigit(sql[i]))
                     ++i;
             }
             if (i < n && (sql[i] == QLatin1Char('e') || sql[i] == QLatin1Char('E'))) {
                 qsizetype j = i + 1;
                 if (j < n && (sql[j] == QLatin1Char('+') || sql[j] == QLatin1Char('-')))
                     ++j;
-                if (j < n && sql[j].isDigit()) {
+                if (j < n && isDigit(sql[j])) {
                     i = j;
-                    while (i < n && sql[i].isDigit())
+                    while (i < n && isDigit(sql[i]))
                         ++i;
                 }
             }

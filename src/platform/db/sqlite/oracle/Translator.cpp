@@ -22,16 +22,70 @@ namespace {
 // Search dialogs make a new text for every search: keep the cache from growing without end.
 constexpr qsizetype maxCachedStatements = 2000;
 
-// True when the written SQLite text says token for token what the Oracle text said, so the
-// statement can go to SQLite exactly as the caller wrote it.
-bool sameTokens(const std::vector<Token> &original, const QString &written)
+[[noreturn]] void raiseInternal(const char *what)
 {
-    std::vector<Token> rewritten;
+    raiseOra(600, QStringLiteral("internal error code, arguments: [translator], [%1]").arg(QLatin1String(what)));
+}
+
+// The written text is read back as SQLite will read it: text the translator wrote always tokenizes,
+// and never holds a line comment, which could only come from two tokens run together ("- -1"
+// written "--1") and would hide the rest of the line.
+std::vector<Token> readBack(const QString &written)
+{
+    std::vector<Token> tokens;
     try {
-        rewritten = tokenize(written);
+        tokens = tokenize(written);
     } catch (const DatabaseError &) {
-        return false;
+        raiseInternal("written text does not tokenize");
     }
+    for (const Token &t : tokens)
+        if (t.kind == Token::Kind::Comment && t.text.startsWith(QLatin1String("--")))
+            raiseInternal("line comment in written text");
+    return tokens;
+}
+
+bool isPlainAscii(const QString &text, bool firstMayBeDigit)
+{
+    if (text.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_');
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!letter && !(digit && (i > 0 || firstMayBeDigit)))
+            return false;
+    }
+    return true;
+}
+
+// True when SQLite surely reads the caller's text token for token as this tokenizer did: names
+// and bind names plain ASCII, and no name, number or bind run into the token after it (SQLite
+// reads x'41' as a blob, 1and as one bad token, :a(...) as one bind name up to the parenthesis).
+bool readsAlike(const std::vector<Token> &tokens)
+{
+    const Token *previous = nullptr;
+    for (const Token &t : tokens) {
+        if (t.kind == Token::Kind::Comment || t.kind == Token::Kind::End)
+            continue;
+        if (t.kind == Token::Kind::Word && !isPlainAscii(t.text, false))
+            return false;
+        if (t.kind == Token::Kind::Bind && !isPlainAscii(t.text, true))
+            return false;
+        if (previous && previous->end == t.pos
+            && (previous->kind == Token::Kind::Word || previous->kind == Token::Kind::Number
+                || previous->kind == Token::Kind::Bind)
+            && (t.kind != Token::Kind::Symbol || (previous->kind == Token::Kind::Bind && t.isSymbol("("))))
+            return false;
+        previous = &t;
+    }
+    return true;
+}
+
+// True when the written SQLite text says token for token what the Oracle text said, so the
+// statement can go to SQLite as the caller wrote it.
+bool sameTokens(const std::vector<Token> &original, const std::vector<Token> &rewritten)
+{
     auto next = [](const std::vector<Token> &tokens, size_t &i) -> const Token & {
         while (tokens[i].kind == Token::Kind::Comment)
             ++i;
@@ -79,7 +133,8 @@ std::shared_ptr<const Translation> Translator::translate(const QString &oracleSq
     std::vector<Token> tokens = tokenize(oracleSql);
     bool cacheable = true;
     if (isSqliteOnlyStatement(tokens)) {
-        translation->statements.push_back(oracleSql);
+        translation->statements.push_back(withPlainBlanks(oracleSql, tokens));
+        translation->untranslated = true;
     } else {
         Parser parser(oracleSql, tokens);
         const ParsedStatement statement = parser.parseStatement();
@@ -89,6 +144,9 @@ std::shared_ptr<const Translation> Translator::translate(const QString &oracleSq
         std::vector<TypedColumn> columns;
         bool complete = true;
         translation->statements = writer.statement(statement, &columns, &complete);
+        std::vector<Token> written;
+        for (const QString &sql : translation->statements)
+            written = readBack(sql);
         if (statement.kind == ParsedStatement::Kind::Select) {
             // Past a * whose columns are unknown, positions are unknown: hint only before it.
             size_t hinted = columns.size();
@@ -99,8 +157,8 @@ std::shared_ptr<const Translation> Translator::translate(const QString &oracleSq
         }
         if ((statement.kind == ParsedStatement::Kind::Select || statement.kind == ParsedStatement::Kind::Delete
                 || statement.kind == ParsedStatement::Kind::Update || statement.kind == ParsedStatement::Kind::Insert)
-            && translation->statements.size() == 1 && sameTokens(tokens, translation->statements.front()))
-            translation->statements.front() = oracleSql;
+            && translation->statements.size() == 1 && readsAlike(tokens) && sameTokens(tokens, written))
+            translation->statements.front() = withPlainBlanks(oracleSql, tokens);
     }
     if (cacheable) {
         if (m_cache->entries.size() >= maxCachedStatements)

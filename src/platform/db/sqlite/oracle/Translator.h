@@ -19,10 +19,15 @@ struct ColumnHint
 
 // What one Oracle statement text becomes: SQLite statements run in order on one connection, each
 // binding whichever of the caller's named parameters it uses; the last one gives the result.
+// Each statement is exactly one SQLite statement; one that is not must be refused, not run.
 struct Translation
 {
     std::vector<QString> statements;
     std::vector<ColumnHint> columns; // result columns of the last statement, when it is a query
+    // SQLite's own statement (CREATE, PRAGMA, ...) passed on as the caller wrote it; otherwise the
+    // statements were written by the translator, and one that is not a whole statement is a fault
+    // of the translator.
+    bool untranslated = false;
 };
 
 // Declared type of a table's column, for typing expressions over it; Unknown when there is no

@@ -95,9 +95,25 @@ private:
     TypedSql concatenation(const Expr &e, const Scope &scope);
     std::vector<TypedSql> arguments(const Expr &e, const Scope &scope);
 
+    // Counts one level of the writer's recursion while alive. The parser already refused deeper
+    // trees; this keeps the writer safe for any tree it is given.
+    class Nesting
+    {
+    public:
+        explicit Nesting(Writer &writer);
+        ~Nesting() { --m_writer.m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Writer &m_writer;
+    };
+
 public:
     QString oracleName(const Expr &e) const;
     static QString identSql(const Ident &ident);
+    // A comment token (-- or /* */) as a /* */ comment that nothing inside can end early.
+    static QString commentSql(const QString &comment);
     static QString nameSql(const std::vector<Ident> &parts);
     static TypedSql asDate(const TypedSql &value);
     static TypedSql asText(const TypedSql &value);
@@ -110,6 +126,7 @@ private:
     const ColumnTypeLookup &m_columnType;
     const TableColumnsLookup &m_tableColumns;
     size_t m_statementKnownPrefix = 0;
+    int m_depth = 0;
     std::shared_ptr<Scope> m_lastCoreScope; // the scope of the SELECT written last, for its ORDER BY
 };
 

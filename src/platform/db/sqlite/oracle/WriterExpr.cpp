@@ -32,6 +32,26 @@ QString Writer::identSql(const Ident &ident)
     return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+QString Writer::commentSql(const QString &comment)
+{
+    QString body = comment.startsWith(QLatin1String("--")) ? comment.mid(2)
+        : comment.startsWith(QLatin1String("/*")) && comment.endsWith(QLatin1String("*/")) && comment.size() >= 4
+        ? comment.mid(2, comment.size() - 4)
+        : comment;
+    // "*/" inside would end the comment, and the rest would be read as SQL.
+    body.replace(QLatin1String("*/"), QLatin1String("* /"));
+    return QStringLiteral("/*") + body + QStringLiteral(" */");
+}
+
+Writer::Nesting::Nesting(Writer &writer) : m_writer(writer)
+{
+    // A level of the tree may take a few levels of the writer's recursion.
+    if (++m_writer.m_depth > 4 * maxNestingDepth) {
+        --m_writer.m_depth;
+        raiseUnsupported(QStringLiteral("nesting deeper than %1 levels").arg(maxNestingDepth));
+    }
+}
+
 QString Writer::nameSql(const std::vector<Ident> &parts)
 {
     QStringList out;
@@ -78,6 +98,27 @@ TypedSql Writer::asText(const TypedSql &value)
     out.sql = QStringLiteral("ora_to_char_date(%1)").arg(value.sql);
     out.type = FieldType::Text;
     return out;
+}
+
+// True for an expression whose value is a truth value: true, false or unknown (null).
+static bool isCondition(const Expr &e)
+{
+    switch (e.kind) {
+    case Expr::Kind::Binary:
+        return e.op != QLatin1String("+") && e.op != QLatin1String("-") && e.op != QLatin1String("*")
+            && e.op != QLatin1String("/") && e.op != QLatin1String("||");
+    case Expr::Kind::Exists:
+    case Expr::Kind::InList:
+    case Expr::Kind::InQuery:
+    case Expr::Kind::Between:
+    case Expr::Kind::IsNull:
+    case Expr::Kind::Like:
+        return true;
+    case Expr::Kind::Paren:
+        return isCondition(*e.args[0]);
+    default:
+        return false;
+    }
 }
 
 int Writer::sourceOf(const Expr &column, const Scope &scope)
@@ -137,13 +178,15 @@ QString Writer::routineCall(
     for (const Ident &part : parts)
         names << part.text.toLower();
     const QString dotted = names.join(QLatin1Char('.'));
+    // Registered under the dotted name, so called quoted; a quote inside is doubled like any other.
+    const QString quotedName = identSql(Ident{dotted, true});
     QStringList argSql;
     if (args)
         for (const ExprPtr &arg : *args)
             argSql << expr(*arg, scope).sql;
     if (type)
         *type = routineResultType(dotted);
-    return QLatin1Char('"') + dotted + QStringLiteral("\"(") + argSql.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return quotedName + QLatin1Char('(') + argSql.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 TypedSql Writer::column(const Expr &e, const Scope &scope)
@@ -234,21 +277,17 @@ TypedSql Writer::arithmetic(const QString &op, TypedSql left, TypedSql right)
 
 TypedSql Writer::concatenation(const Expr &e, const Scope &scope)
 {
-    std::vector<const Expr *> operands;
-    const Expr *node = &e;
-    while (node->kind == Expr::Kind::Binary && node->op == QLatin1String("||")) {
-        operands.push_back(node->args[1].get());
-        node = node->args[0].get();
-    }
-    operands.push_back(node);
+    // The parser makes a chain one node with every operand.
     QStringList parts;
-    for (auto it = operands.rbegin(); it != operands.rend(); ++it)
-        parts << asText(expr(**it, scope)).sql;
-    // SQLite takes at most 127 arguments: longer chains nest.
+    for (const ExprPtr &operand : e.args)
+        parts << asText(expr(*operand, scope)).sql;
+    // SQLite takes at most 127 arguments: longer chains nest, as a tree of calls no deeper than
+    // needed (SQLite's parser takes only a few dozen nested calls).
     while (parts.size() > 100) {
-        const QString head
-            = QStringLiteral("ora_concat(") + parts.mid(0, 100).join(QStringLiteral(", ")) + QLatin1Char(')');
-        parts = QStringList{head} + parts.mid(100);
+        QStringList calls;
+        for (qsizetype i = 0; i < parts.size(); i += 100)
+            calls << QStringLiteral("ora_concat(") + parts.mid(i, 100).join(QStringLiteral(", ")) + QLatin1Char(')');
+        parts = calls;
     }
     TypedSql out;
     out.sql = QStringLiteral("ora_concat(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -266,6 +305,7 @@ std::vector<TypedSql> Writer::arguments(const Expr &e, const Scope &scope)
 
 TypedSql Writer::expr(const Expr &e, const Scope &scope)
 {
+    const Nesting nesting(*this);
     TypedSql out;
     switch (e.kind) {
     case Expr::Kind::String:
@@ -301,18 +341,33 @@ TypedSql Writer::expr(const Expr &e, const Scope &scope)
     case Expr::Kind::Paren: {
         const TypedSql inner = expr(*e.args[0], scope);
         out = inner;
-        out.sql = QLatin1Char('(') + inner.sql + QLatin1Char(')');
+        // ((x)) says no more than (x), and SQLite's parser takes fewer levels of parentheses
+        // than of anything else.
+        out.sql = e.args[0]->kind == Expr::Kind::Paren ? inner.sql : QLatin1Char('(') + inner.sql + QLatin1Char(')');
         out.textLiteral = out.bind = false;
         return out;
     }
     case Expr::Kind::Unary: {
-        const TypedSql arg = expr(*e.args[0], scope);
         if (e.op == QLatin1String("NOT")) {
-            out.sql = QStringLiteral("NOT ") + arg.sql;
-        } else {
-            out.sql = e.op + arg.sql;
-            out.type = FieldType::Float;
+            // NOT NOT c is c for a condition (true, false or unknown alike); SQLite's parser takes
+            // fewer than a hundred NOTs in a row.
+            const Expr *operand = &e;
+            int nots = 0;
+            while (operand->kind == Expr::Kind::Unary && operand->op == QLatin1String("NOT")) {
+                operand = operand->args[0].get();
+                ++nots;
+            }
+            if (!isCondition(*operand)) {
+                operand = e.args[0].get();
+                nots = 1;
+            }
+            const TypedSql arg = expr(*operand, scope);
+            out.sql = nots % 2 ? QStringLiteral("NOT ") + arg.sql : arg.sql;
+            return out;
         }
+        // Apart, so that "- -1" never becomes "--1", a comment to the end of the line.
+        out.sql = e.op + QLatin1Char(' ') + expr(*e.args[0], scope).sql;
+        out.type = FieldType::Float;
         return out;
     }
     case Expr::Kind::Binary: {

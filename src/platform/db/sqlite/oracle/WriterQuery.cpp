@@ -203,8 +203,8 @@ SelectSql Writer::core(const SelectCore &c, const Scope *outer, bool derived)
     out.columnsComplete = complete;
 
     QString sql = QStringLiteral("SELECT ");
-    if (!c.leadingComment.isEmpty())
-        sql += c.leadingComment + QLatin1Char(' ');
+    for (const QString &comment : c.leadingComments)
+        sql += commentSql(comment) + QLatin1Char(' ');
     if (c.distinct)
         sql += QStringLiteral("DISTINCT ");
     sql += items.join(QStringLiteral(", "));
@@ -227,6 +227,7 @@ SelectSql Writer::core(const SelectCore &c, const Scope *outer, bool derived)
 
 SelectSql Writer::compoundSelect(const CompoundSelect &q, const Scope *outer, bool derived)
 {
+    const Nesting nesting(*this);
     SelectSql out;
     std::shared_ptr<Scope> firstScope;
     for (size_t i = 0; i < q.cores.size(); ++i) {
@@ -266,8 +267,13 @@ SelectSql Writer::compoundSelect(const CompoundSelect &q, const Scope *outer, bo
         }
         out.sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
     }
-    if (!q.limit.isEmpty())
-        out.sql += QLatin1Char(' ') + q.limit;
+    if (q.limit) {
+        Scope limitScope;
+        limitScope.outer = outer;
+        out.sql += QStringLiteral(" LIMIT ") + expr(*q.limit, limitScope).sql;
+        if (q.offset)
+            out.sql += QStringLiteral(" OFFSET ") + expr(*q.offset, limitScope).sql;
+    }
     return out;
 }
 

@@ -1,0 +1,3 @@
+/* a */ select -- b
+ /* c */ 1 x -- d */ e
+ from dual -- f

@@ -1,0 +1,1 @@
+select ORVEL.PKG_ORVEL.Get_Empresa EMPRESA from dual

@@ -1,0 +1,1 @@
+select nvl2(a, 1, 2), coalesce(null, 'x'), to_date('01/02/2024 10:11:12', 'DD/MM/YYYY HH24:MI:SS') + 1/24, lpad(rpad('a', 5, '*'), 9), replace(upper('abc'), 'B'), case when 1 = 1 then 'y' else 'n' end, exists (select 1 from dual) from dual where x like 'a\_%' escape '\' and not y is null limit 5 offset 1

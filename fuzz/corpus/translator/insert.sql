@@ -1,0 +1,1 @@
+insert into orvel.orvel_session (name, c_value, n_value) values ('*BDE*LANGUAGE', 'D''AVILA -- /* x */', -  -1)

@@ -1,0 +1,1 @@
+select r.sequencial_romaneio, p.sequencial_pedido, rv.nome from orvel_ven.romaneio r, orvel_fin.regiao_venda rv, orvel_ven.pedido p where p.sequencial_romaneio(+) = r.sequencial_romaneio and rv.sequencial_regiao_venda(+) = r.sequencial_regiao_venda and r.sequencial_romaneio in (10, 120) order by 1

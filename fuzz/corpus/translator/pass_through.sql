@@ -1,0 +1,1 @@
+CREATE INDEX orvel.ix_session ON orvel_session (n_value) -- comment

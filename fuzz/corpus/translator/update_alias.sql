@@ -1,0 +1,1 @@
+BEGIN UPDATE orvel.orvel_session s SET s.c_value = NULL WHERE s.n_value = 4; NULL; END;

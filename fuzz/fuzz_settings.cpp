@@ -1,0 +1,12 @@
+// The installation settings file as bytes: read, then asked what the programs ask of it.
+#include "platform/settings/InstallationSettings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray content(reinterpret_cast<const char *>(data), qsizetype(size));
+    const settings::InstallationSettings read = settings::InstallationSettings::parse(content);
+    (void)read.folderForAlias(read.serverAlias);
+    (void)read.aliasFolders();
+    (void)read.effectiveClockOffsetSeconds();
+    return 0;
+}
