@@ -151,7 +151,8 @@ void TestHostileSql::hundredLevelsStillWork_data()
         << "select count(*) from alvo where " + joined("id <> %1 + 10", " AND ", 100) << "3";
     QTest::newRow("chain of OR") << "select count(*) from alvo where " + joined("id = %1", " OR ", 100) << "3";
     QTest::newRow("repeated NOT") << "select count(*) from alvo where " + repeated("NOT ", 100) + "id = 1" << "1";
-    QTest::newRow("long concatenation") << "select length(" + joined("'x'", " || ", 20000) + ") from dual" << "20000";
+    // Flat, far past the nesting limit, and within the 4000 bytes a text result may hold.
+    QTest::newRow("long concatenation") << "select length(" + joined("'x'", " || ", 3000) + ") from dual" << "3000";
     QTest::newRow("long IN list") << "select count(*) from alvo where id in (" + joined("%1", ", ", 10000) + ")"
                                   << "3";
     // SQLite's own parser takes no more than about 30 nested calls.
