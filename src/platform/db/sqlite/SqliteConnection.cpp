@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "../DatabaseError.h"
+#include "Connection.h"
 #include "ResultReader.h"
 #include "Statement.h"
 #include "oracle/Translator.h"
@@ -61,32 +62,36 @@ bool onlyBlanksAndComments(const char *text, const char *end)
     return true;
 }
 
-// Several statements from one text succeed or fail together, as one block does.
+// Several statements from one text succeed or fail together, as one block does. Outside a
+// transaction the block takes the write lock when it begins, so a concurrent writer waits out the
+// busy timeout instead of failing halfway.
 class BlockScope
 {
 public:
-    BlockScope(sqlite3 *db, bool active) : m_db(db), m_active(active)
+    BlockScope(sqlite3 *db, bool active) : m_db(db), m_active(active), m_ownTransaction(active && sqlite3_get_autocommit(db))
     {
         if (m_active)
-            sqlite3_exec(m_db, "SAVEPOINT r206_block", nullptr, nullptr, nullptr);
+            exec(m_db, m_ownTransaction ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT r206_block"));
     }
     ~BlockScope()
     {
         if (m_active)
-            sqlite3_exec(m_db, "ROLLBACK TO r206_block; RELEASE r206_block", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, m_ownTransaction ? "ROLLBACK" : "ROLLBACK TO r206_block; RELEASE r206_block", nullptr,
+                nullptr, nullptr);
     }
     BlockScope(const BlockScope &) = delete;
     BlockScope &operator=(const BlockScope &) = delete;
     void commit()
     {
         if (m_active)
-            sqlite3_exec(m_db, "RELEASE r206_block", nullptr, nullptr, nullptr);
+            exec(m_db, m_ownTransaction ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE r206_block"));
         m_active = false;
     }
 
 private:
     sqlite3 *m_db;
     bool m_active;
+    bool m_ownTransaction;
 };
 } // namespace
 
@@ -107,8 +112,9 @@ FieldType typeFromDeclaration(const QString &declaredType)
     return FieldType::Text;
 }
 
-SqliteConnection::SqliteConnection()
-    : m_translator(std::make_unique<oracle::Translator>(
+SqliteConnection::SqliteConnection(const QString &mainFile)
+    : m_connection(mainFile.isEmpty() ? std::make_unique<Connection>() : std::make_unique<Connection>(mainFile)),
+      m_translator(std::make_unique<oracle::Translator>(
           [this](const QString &schema, const QString &table, const QString &column) {
               return declaredType(schema, table, column);
           },

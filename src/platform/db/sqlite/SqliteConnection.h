@@ -29,7 +29,9 @@ DB_EXPORT std::unique_ptr<Statement> prepareWhole(sqlite3 *db, const QString &te
 class DB_EXPORT SqliteConnection : public DriverConnection
 {
 public:
-    SqliteConnection();
+    // `mainFile` empty: the main database is in memory. A file main database is what makes a
+    // transaction over several attached files commit all or nothing (SQLite's super-journal).
+    explicit SqliteConnection(const QString &mainFile = QString());
     ~SqliteConnection() override;
 
     ResultSet execute(const QString &sql, const Bindings &bindings) override;
@@ -37,7 +39,7 @@ public:
     // would throw before running anything.
     void prepare(const QString &sql);
 
-    sqlite3 *handle() const { return m_connection.get(); }
+    sqlite3 *handle() const { return m_connection->get(); }
     OracleSession &session() { return m_session; }
 
 private:
@@ -50,7 +52,7 @@ private:
     FieldType declaredType(const QString &schema, const QString &table, const QString &column);
     void forgetSchema();
 
-    Connection m_connection;
+    std::unique_ptr<Connection> m_connection;
     OracleSession m_session;
     std::unique_ptr<oracle::Translator> m_translator;
     QHash<QString, TableColumns> m_tableColumns; // by upper-case "schema.table"

@@ -94,7 +94,10 @@ std::unique_ptr<DriverConnection> SqliteDriver::connect(const ParamList &params)
     if (!inMemory && !QFileInfo(server).isDir())
         raiseOracleError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
 
-    auto connection = std::make_unique<SqliteConnection>();
+    // The folder's own main file (never attached: it does not end in ".db") makes writes over
+    // several schema files atomic.
+    auto connection = std::make_unique<SqliteConnection>(
+        inMemory ? QString() : QDir(server).absoluteFilePath(QStringLiteral("main.sqlite")));
     sqlite3 *db = connection->handle();
     exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
     if (!inMemory)
