@@ -107,19 +107,20 @@ void TestHostileSql::hostileStatementsChangeNothing()
     QFETCH(QString, outcome);
     const QString before = rows();
     const QString message = outcomeOf(*m_db, sql);
-    QVERIFY2(message.startsWith(outcome), qPrintable(message));
     QCOMPARE(rows(), before);
+    QVERIFY2(message.startsWith(outcome), qPrintable(message));
     QVERIFY(firstValue(*m_db, QStringLiteral("select count(*) from sqlite_master where name = 'outra'")) == "0");
 }
 
 void TestHostileSql::deepNestingIsRefusedClearly_data()
 {
     QTest::addColumn<QString>("sql");
-    const int deep = 5000;
+    // Deep enough to overflow the stack of a parser or writer that recursed without a limit.
+    const int deep = 100000;
     QTest::newRow("parentheses") << "select " + repeated("(", deep) + "1" + repeated(")", deep) + " from dual";
-    QTest::newRow("chain of +") << "select " + joined("%1", " + ", 10000) + " from dual";
-    QTest::newRow("chain of AND") << "select 1 from alvo where " + joined("id <> %1", " AND ", 10000);
-    QTest::newRow("chain of OR") << "delete alvo where " + joined("id = -%1", " OR ", 10000);
+    QTest::newRow("chain of +") << "select " + joined("%1", " + ", deep) + " from dual";
+    QTest::newRow("chain of AND") << "select 1 from alvo where " + joined("id <> %1", " AND ", deep);
+    QTest::newRow("chain of OR") << "delete alvo where " + joined("id = -%1", " OR ", deep);
     QTest::newRow("repeated NOT") << "select 1 from alvo where " + repeated("NOT ", deep) + "id = 1";
     QTest::newRow("repeated minus") << "select " + repeated("- ", deep) + "1 from dual";
     QTest::newRow("nested calls") << "select " + repeated("abs(", deep) + "1" + repeated(")", deep) + " from dual";
