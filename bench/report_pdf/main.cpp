@@ -51,11 +51,12 @@ int childPdf(const QString &out, int rows, int products)
     auto r = sifReport(*cursor);
     QElapsedTimer timer;
     timer.start();
-    const report::Document doc = r->layout();
+    report::Document doc = r->layout();
     const double layout = timer.nsecsElapsed() / 1e9;
-    report::PdfFileOutput(out).write(doc);
+    const std::size_t pages = doc.pages.size();
+    report::PdfFileOutput(out).write(std::move(doc)); // as Report::print() hands it over
     const double total = timer.nsecsElapsed() / 1e9;
-    std::printf("seconds=%.4f layout=%.4f pages=%zu maxrss_kb=%ld\n", total, layout, doc.pages.size(), peakRssKb());
+    std::printf("seconds=%.4f layout=%.4f pages=%zu maxrss_kb=%ld\n", total, layout, pages, peakRssKb());
     return 0;
 }
 
