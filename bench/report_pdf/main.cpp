@@ -171,20 +171,28 @@ int argument(const QStringList &args, const QString &name, int fallback)
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
 }
 
+int childMain(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString what = args.value(2);
+    if (what == QLatin1String("pdf"))
+        return childPdf(args.value(3), args.value(4).toInt(), args.value(5).toInt());
+    if (what == QLatin1String("preview"))
+        return childPreview(args.value(3).toInt(), args.value(4).toInt());
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
+        return childMain(argc, argv);
+    QCoreApplication app(argc, argv); // the parent only starts and times processes
     const QStringList args = app.arguments();
-    if (args.value(1) == QLatin1String("--child")) {
-        const QString what = args.value(2);
-        if (what == QLatin1String("pdf"))
-            return childPdf(args.value(3), args.value(4).toInt(), args.value(5).toInt());
-        if (what == QLatin1String("preview"))
-            return childPreview(args.value(3).toInt(), args.value(4).toInt());
-        return 2;
-    }
     const int rows = argument(args, QStringLiteral("--rows"), 5000);
     const int products = argument(args, QStringLiteral("--products"), 100);
     const int runs = argument(args, QStringLiteral("--runs"), 7);
