@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace framework {
 
@@ -145,8 +146,12 @@ void TF_Preview::buildToolBar()
     AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
         QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"),
         QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%")});
-    AdrockComboBox1->setFixedWidth(124);
+    // The designed width, unless this system's substitute font needs more for the longest item.
+    AdrockComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int comboWidth = std::max(124, AdrockComboBox1->sizeHint().width());
+    AdrockComboBox1->setFixedWidth(comboWidth);
     AdrockComboBox1->move(6, 20);
+    Panel3->setFixedWidth(comboWidth + 14);
     groups->addWidget(Panel2);
     groups->addWidget(Panel3);
     row->addWidget(Panel4);

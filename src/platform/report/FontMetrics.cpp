@@ -13,11 +13,8 @@ double pixelsToMm(double pixels)
     return pixels / measureScale * 25.4 / 96.0;
 }
 
-QString key(const Font &font)
-{
-    return font.family + QLatin1Char('|') + QString::number(font.points) + QLatin1Char('|')
-        + QLatin1Char(font.bold ? 'b' : '-') + QLatin1Char(font.italic ? 'i' : '-');
-}
+// Bounds the width cache of one font; a report of unique long texts must not grow it for ever.
+constexpr qsizetype maxCachedWidths = 8192;
 
 } // namespace
 
@@ -35,32 +32,50 @@ QFont qtFont(const Font &font, double points)
 FontMetrics::FontMetrics() = default;
 FontMetrics::~FontMetrics() = default;
 
-const QFontMetricsF &FontMetrics::metrics(const Font &font)
+FontMetrics::Measures &FontMetrics::measures(const Font &font)
 {
-    const QString k = key(font);
-    auto it = m_cache.find(k);
-    if (it == m_cache.end()) {
-        // Point sizes are relative to 72 dpi; the metrics below use 96, hence the factor.
-        QFont f = qtFont(font, font.points * measureScale * 72.0 / 72.0);
-        f.setPixelSize(qRound(font.points * measureScale * 96.0 / 72.0));
-        it = m_cache.insert(k, std::make_shared<QFontMetricsF>(f));
+    if (m_last && m_last->font == font)
+        return *m_last;
+    for (const auto &m : m_fonts) {
+        if (m->font == font) {
+            m_last = m.get();
+            return *m_last;
+        }
     }
-    return **it;
+    auto m = std::make_unique<Measures>();
+    m->font = font;
+    // Point sizes are relative to 72 dpi; the metrics below use 96, hence the factor.
+    QFont f = qtFont(font, font.points * measureScale * 72.0 / 72.0);
+    f.setPixelSize(qRound(font.points * measureScale * 96.0 / 72.0));
+    m->metrics = std::make_unique<QFontMetricsF>(f);
+    m->lineHeight = pixelsToMm(m->metrics->height());
+    m->ascent = pixelsToMm(m->metrics->ascent());
+    m_fonts.push_back(std::move(m));
+    m_last = m_fonts.back().get();
+    return *m_last;
 }
 
 double FontMetrics::textWidth(const QString &text, const Font &font)
 {
-    return pixelsToMm(metrics(font).horizontalAdvance(text));
+    Measures &m = measures(font);
+    const auto it = m.widths.constFind(text);
+    if (it != m.widths.cend())
+        return *it;
+    if (m.widths.size() >= maxCachedWidths)
+        m.widths.clear();
+    const double width = pixelsToMm(m.metrics->horizontalAdvance(text));
+    m.widths.insert(text, width);
+    return width;
 }
 
 double FontMetrics::lineHeight(const Font &font)
 {
-    return pixelsToMm(metrics(font).height());
+    return measures(font).lineHeight;
 }
 
 double FontMetrics::ascent(const Font &font)
 {
-    return pixelsToMm(metrics(font).ascent());
+    return measures(font).ascent;
 }
 
 } // namespace report

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <memory>
+#include <vector>
 
 namespace report {
 
@@ -26,9 +27,20 @@ public:
     double ascent(const Font &font);                                  // mm
 
 private:
-    const QFontMetricsF &metrics(const Font &font);
+    struct Measures
+    {
+        Font font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        double lineHeight = 0;
+        double ascent = 0;
+        // A report measures the same few texts (dates, codes, headings) over and over.
+        QHash<QString, double> widths;
+    };
+    Measures &measures(const Font &font);
 
-    QHash<QString, std::shared_ptr<QFontMetricsF>> m_cache;
+    // A design has a handful of fonts: a short list beats building a key per measure.
+    std::vector<std::unique_ptr<Measures>> m_fonts;
+    Measures *m_last = nullptr;
 };
 
 } // namespace report
