@@ -7,8 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <vector>
+#include <deque>
 
 namespace soap {
 
@@ -80,8 +79,20 @@ public:
 private:
     void checkOpen() const;
 
-    std::vector<std::unique_ptr<TypeEntry>> m_types;
-    QHash<QString, const TypeEntry *> m_byQName;
+    // (namespace, XML name), viewing the strings of a registered entry.
+    struct QualifiedName
+    {
+        QStringView nameSpace;
+        QStringView xmlName;
+        friend bool operator==(const QualifiedName &, const QualifiedName &) = default;
+        friend size_t qHash(const QualifiedName &name, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, name.nameSpace, name.xmlName);
+        }
+    };
+
+    std::deque<TypeEntry> m_types; // stable addresses, allocated in blocks
+    QHash<QualifiedName, const TypeEntry *> m_byQName;
     QList<ExternalPropertyName> m_externalNames;
     bool m_sealed = false;
 };
