@@ -89,10 +89,10 @@ QString catalogueFile(const QString &name)
 
 const QString &StringPool::intern(QStringView text)
 {
-    if (const auto it = m_strings.constFind(text); it != m_strings.cend())
+    if (const auto it = m_strings.constFind(Word{text}); it != m_strings.cend())
         return *it;
     QString copy = text.toString();
-    const QStringView key(copy);
+    const Word key{copy};
     return *m_strings.emplace(key, std::move(copy));
 }
 

@@ -8,6 +8,21 @@
 
 namespace webservices {
 
+// A hash key viewing text: the catalogue's words are short, so an inline FNV-1a hash costs less
+// than the library's string hash.
+struct Word
+{
+    QStringView text;
+    friend bool operator==(Word a, Word b) noexcept { return a.text == b.text; }
+    friend size_t qHash(Word word, size_t seed = 0) noexcept
+    {
+        size_t hash = size_t(14695981039346656037ull) ^ seed;
+        for (QChar c : word.text)
+            hash = (hash ^ c.unicode()) * size_t(1099511628211ull);
+        return hash;
+    }
+};
+
 // One line of a catalogue file: its words (views into the file's text) and whether it is indented
 // (a child of the line before).
 struct CatalogueLine
@@ -54,10 +69,11 @@ QString catalogueFile(const QString &name);
 class StringPool
 {
 public:
+    StringPool() { m_strings.reserve(4096); }
     const QString &intern(QStringView text);
 
 private:
-    QHash<QStringView, QString> m_strings; // keys view their values' data
+    QHash<Word, QString> m_strings; // keys view their values' data
 };
 
 } // namespace webservices

@@ -10,7 +10,7 @@ Namespaces::Namespaces(const Catalogue &catalogue, StringPool &pool) : m_pool(po
     for (const CatalogueLine &line : catalogue.lines()) {
         const QStringView kind = line.word(0);
         if (kind == u"namespace" && line.words.size() == 3)
-            m_explicit.insert(line.words[1], line.words[2]);
+            m_explicit.insert(Word{line.words[1]}, line.words[2]);
         else if (kind == u"datacontract")
             m_dataContract = line.word(1);
         else if (kind == u"datacontract-prefix")
@@ -24,14 +24,14 @@ Namespaces::Namespaces(const Catalogue &catalogue, StringPool &pool) : m_pool(po
 
 const QString &Namespaces::uri(QStringView key) const
 {
-    if (const auto it = m_cache.constFind(key); it != m_cache.cend())
+    if (const auto it = m_cache.constFind(Word{key}); it != m_cache.cend())
         return *it;
-    return *m_cache.emplace(QStringView(m_pool.intern(key)), compute(key));
+    return *m_cache.emplace(Word{m_pool.intern(key)}, compute(key));
 }
 
 QString Namespaces::compute(QStringView key) const
 {
-    if (const auto it = m_explicit.constFind(key); it != m_explicit.cend())
+    if (const auto it = m_explicit.constFind(Word{key}); it != m_explicit.cend())
         return it->toString();
     if (key.startsWith(u"urn:") || key.startsWith(u"http"))
         return key.toString();

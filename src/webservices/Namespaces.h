@@ -22,11 +22,11 @@ private:
     QString compute(QStringView key) const;
 
     StringPool &m_pool;
-    QHash<QStringView, QStringView> m_explicit;
+    QHash<Word, QStringView> m_explicit;
     QStringView m_dataContract;
     QStringView m_prefix;
     std::vector<QStringView> m_whole;
-    mutable QHash<QStringView, QString> m_cache; // keys are pooled
+    mutable QHash<Word, QString> m_cache; // keys are pooled
 };
 
 } // namespace webservices

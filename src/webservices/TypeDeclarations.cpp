@@ -102,20 +102,20 @@ std::vector<const CatalogueLine *> TypeDeclarations::read(const Catalogue &catal
         decl.element = line.has(u"element");
         decl.twice = line.has(u"twice");
         // A later declaration of the same kind and key replaces the earlier one.
-        m_index[key][size_t(kind)] = &decl;
+        m_index[Word{key}][size_t(kind)] = &decl;
     }
     return rest;
 }
 
 const TypeDecl *TypeDeclarations::find(DeclKind kind, QStringView key) const
 {
-    const auto it = m_index.constFind(key);
+    const auto it = m_index.constFind(Word{key});
     return it == m_index.cend() ? nullptr : (*it)[size_t(kind)];
 }
 
 const TypeDecl *TypeDeclarations::find(QStringView key) const
 {
-    const auto it = m_index.constFind(key);
+    const auto it = m_index.constFind(Word{key});
     if (it == m_index.cend())
         return nullptr;
     for (const TypeDecl *decl : *it)

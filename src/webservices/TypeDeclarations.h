@@ -57,8 +57,8 @@ public:
     const TypeDecl *find(QStringView key) const;
 
 private:
-    std::deque<TypeDecl> m_decls;                                // stable addresses
-    QHash<QStringView, std::array<const TypeDecl *, 4>> m_index; // key -> declaration by kind
+    std::deque<TypeDecl> m_decls;                         // stable addresses
+    QHash<Word, std::array<const TypeDecl *, 4>> m_index; // key -> declaration by kind
 };
 
 } // namespace webservices

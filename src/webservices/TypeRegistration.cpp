@@ -17,23 +17,23 @@ public:
 
     QString claim(const QString &xmlName)
     {
-        if (!m_taken.contains(xmlName)) {
-            m_taken.insert(xmlName);
+        if (!m_taken.contains(Word{xmlName})) {
+            m_taken.insert(Word{xmlName});
             return xmlName;
         }
         QString name;
         for (int n = 2;; ++n) {
             name = xmlName + QString::number(n);
-            if (!m_taken.contains(name))
+            if (!m_taken.contains(Word{name}))
                 break;
         }
         m_numbered.push_back(name); // keeps the viewed text alive
-        m_taken.insert(m_numbered.back());
+        m_taken.insert(Word{m_numbered.back()});
         return name;
     }
 
 private:
-    QSet<QStringView> m_taken; // views of pooled names or of m_numbered
+    QSet<Word> m_taken; // views of pooled names or of m_numbered
     std::vector<QString> m_numbered;
 };
 

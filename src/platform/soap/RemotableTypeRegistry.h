@@ -85,9 +85,13 @@ private:
         QStringView nameSpace;
         QStringView xmlName;
         friend bool operator==(const QualifiedName &, const QualifiedName &) = default;
+        // The XML name alone: few names repeat across namespaces, and namespace URIs are long.
         friend size_t qHash(const QualifiedName &name, size_t seed = 0) noexcept
         {
-            return qHashMulti(seed, name.nameSpace, name.xmlName);
+            size_t hash = size_t(14695981039346656037ull) ^ seed;
+            for (QChar c : name.xmlName)
+                hash = (hash ^ c.unicode()) * size_t(1099511628211ull);
+            return hash;
         }
     };
 
