@@ -5,6 +5,7 @@
 //        runs only the bindings' registration. The plug-in without bindings is the first less the second.
 //     2. writing and reading back a CargaIntegracao with every member set, against the floor.
 //   bench-webservices --child plugin|bindings DIR   one measurement, in milliseconds
+//   bench-webservices --repeat N   N registrations in one process (for a profiler), median in ms
 #include "HostSession.h"
 #include "PluginLibrary.h"
 #include "SerializationBench.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -79,6 +81,18 @@ int main(int argc, char **argv)
         const QString folder = QString::fromLocal8Bit(argv[3]);
         const bool plugin = qstrcmp(argv[2], "plugin") == 0;
         std::printf("%.3f\n", plugin ? pluginRun(1, argv, folder) : bindingsRun(1, argv, folder));
+        return 0;
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--repeat") == 0) {
+        std::vector<double> runs;
+        for (int i = 0, n = std::max(1, atoi(argv[2])); i < n; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            webservices::initializeWebServiceModules();
+            runs.push_back(double(timer.nsecsElapsed()) / 1e6);
+            webservices::finalizeWebServiceModules();
+        }
+        std::printf("first %.3f ms, median %.3f ms\n", runs.front(), median(runs));
         return 0;
     }
     QCoreApplication application(argc, argv);

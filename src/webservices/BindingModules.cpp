@@ -28,25 +28,17 @@ constexpr std::array<const char16_t *, 12> kModules{
     u"U_AverbacaoSeguroATM",
 };
 
-// What the modules read while they register; dropped once they are done.
-struct SharedCatalogue
-{
-    Namespaces namespaces{splitCatalogue(catalogueFile(QStringLiteral("namespaces.txt")))};
-    TypeDeclarations freightTypes;
-    SharedCatalogue() { freightTypes.read(splitCatalogue(catalogueFile(QStringLiteral("freight-types.txt")))); }
-};
-
 QSet<QString> &registeredModules()
 {
     static auto *const modules = new QSet<QString>; // never destroyed, as the registries
     return *modules;
 }
 
-void registerOne(const QString &module, const SharedCatalogue &shared)
+void registerOne(const QString &module, SharedCatalogue &shared)
 {
     if (registeredModules().contains(module))
         return;
-    registerModule(module, catalogueFile(module + QStringLiteral(".txt")), shared.freightTypes, shared.namespaces);
+    registerModule(module, catalogueFile(module + QStringLiteral(".txt")), shared);
     registeredModules().insert(module);
 }
 
@@ -59,7 +51,7 @@ std::span<const char16_t *const> bindingModules()
 
 void initializeWebServiceModules()
 {
-    const SharedCatalogue shared;
+    SharedCatalogue shared;
     for (const char16_t *module : kModules)
         registerOne(QString::fromUtf16(module), shared);
     soap::InvokableRegistry::instance().seal();
@@ -68,7 +60,7 @@ void initializeWebServiceModules()
 
 void initializeWebServiceModule(const QString &module)
 {
-    const SharedCatalogue shared;
+    SharedCatalogue shared;
     registerOne(module, shared);
 }
 

@@ -1,6 +1,7 @@
 #include "webservices/CatalogueText.h"
 
-#include <QFile>
+#include <QResource>
+#include <algorithm>
 #include <stdexcept>
 
 // Outside any namespace: Q_INIT_RESOURCE must be called from the global one.
@@ -11,36 +12,64 @@ static void initCatalogueResources()
 
 namespace webservices {
 
-QList<CatalogueLine> splitCatalogue(const QString &text)
+bool CatalogueLine::has(QStringView wanted) const
 {
-    QList<CatalogueLine> lines;
+    return std::find(words.begin(), words.end(), wanted) != words.end();
+}
+
+Catalogue::Catalogue(QStringView text)
+{
+    // Word positions first, spans afterwards: the word vector must not move under the spans.
+    struct Extent
+    {
+        int number;
+        bool child;
+        size_t first, count;
+    };
+    std::vector<Extent> extents;
+    const qsizetype newlines = std::count(text.begin(), text.end(), u'\n') + 1;
+    extents.reserve(size_t(newlines));
+    m_words.reserve(size_t(newlines) * 3);
+    const QChar *p = text.begin();
+    const QChar *const end = text.end();
     int number = 0;
-    for (QStringView raw : QStringView(text).split(QLatin1Char('\n'))) {
+    while (p != end) {
+        const QChar *lineEnd = std::find(p, end, u'\n');
         ++number;
-        const QStringView trimmed = raw.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            continue;
-        CatalogueLine line;
-        line.number = number;
-        line.child = raw.startsWith(QLatin1Char(' '));
-        for (QStringView word : trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            line.words.append(word.toString());
-        lines.append(std::move(line));
+        const bool child = *p == u' ';
+        const size_t first = m_words.size();
+        bool comment = false;
+        for (const QChar *c = p; c != lineEnd;) {
+            while (c != lineEnd && (*c == u' ' || *c == u'\t' || *c == u'\r'))
+                ++c;
+            if (c == lineEnd)
+                break;
+            if (first == m_words.size() && *c == u'#') {
+                comment = true;
+                break;
+            }
+            const QChar *start = c;
+            while (c != lineEnd && *c != u' ' && *c != u'\t' && *c != u'\r')
+                ++c;
+            m_words.emplace_back(start, c - start);
+        }
+        if (comment)
+            m_words.resize(first);
+        else if (m_words.size() != first)
+            extents.push_back({number, child, first, m_words.size() - first});
+        p = lineEnd == end ? end : lineEnd + 1;
     }
-    return lines;
+    m_lines.reserve(extents.size());
+    for (const Extent &extent : extents)
+        m_lines.push_back({extent.number, extent.child, std::span(m_words).subspan(extent.first, extent.count)});
 }
 
-QString option(const CatalogueLine &line, QStringView key, const QString &fallback)
+QStringView option(const CatalogueLine &line, QStringView key)
 {
-    for (const QString &word : line.words)
-        if (word.size() > key.size() && word.startsWith(key) && word.at(key.size()) == QLatin1Char('='))
+    for (QStringView word : line.words)
+        if (word.size() > key.size() && word.startsWith(key) && word.at(key.size()) == u'=')
             return word.mid(key.size() + 1);
-    return fallback;
-}
-
-bool hasOption(const CatalogueLine &line, QStringView key)
-{
-    return !option(line, key).isNull();
+    return {};
 }
 
 QString catalogueFile(const QString &name)
@@ -50,10 +79,21 @@ QString catalogueFile(const QString &name)
         return true;
     }();
     Q_UNUSED(initialised);
-    QFile file(QStringLiteral(":/webservices/catalogue/") + name);
-    if (!file.open(QIODevice::ReadOnly))
+    const QResource resource(QStringLiteral(":/webservices/catalogue/") + name);
+    if (!resource.isValid())
         throw std::runtime_error("catalogue file missing: " + name.toStdString());
-    return QString::fromUtf8(file.readAll());
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QString::fromUtf8(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
+    return QString::fromUtf8(resource.uncompressedData());
+}
+
+const QString &StringPool::intern(QStringView text)
+{
+    if (const auto it = m_strings.constFind(Word{text}); it != m_strings.cend())
+        return *it;
+    QString copy = text.toString();
+    const Word key{copy};
+    return *m_strings.emplace(key, std::move(copy));
 }
 
 } // namespace webservices

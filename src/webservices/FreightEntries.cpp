@@ -16,26 +16,25 @@ QString namespaceAttribute(const QString &uri)
 bool parameterEntry(
     const QString &method, const CatalogueLine &line, const TypeResolver &resolver, soap::ParameterEntry &entry)
 {
-    const QString &name = line.words.value(0);
-    const QString &type = line.words.value(1);
-    entry = {method, name, {}, {}, {}};
-    const soap::TypeRef ref = resolver.ref(type, QString());
+    const QStringView type = line.word(1);
+    entry = {method, resolver.intern(line.word(0)), {}, {}, {}};
+    const soap::TypeRef ref = resolver.ref(type, {});
     if (ref.builtin == soap::Builtin::String) {
         entry.flags = ElementFlag::Nillable;
         return true;
     }
     if (ref.builtin == soap::Builtin::Stream) {
-        entry.attributes = namespaceAttribute(resolver.uri(QStringLiteral("message")));
+        entry.attributes = namespaceAttribute(resolver.uri(u"message"));
         return true;
     }
     if (!ref.isNamed()) {
         // Decimals, dates and booleans are nillable only where the operation says so.
-        if (!line.words.contains(QLatin1String("nillable")))
+        if (!line.has(u"nillable"))
             return false;
         entry.flags = ElementFlag::Nillable;
         return true;
     }
-    const TypeDecl *decl = resolver.declaration(type, QString());
+    const TypeDecl *decl = resolver.declaration(type, {});
     entry.attributes = namespaceAttribute(ref.nameSpace);
     if (decl && decl->kind == DeclKind::Enumeration)
         return true;
@@ -49,18 +48,18 @@ bool parameterEntry(
 } // namespace
 
 void addFreightEntries(soap::InterfaceEntry &entry, const soap::Operation &operation,
-    const QList<CatalogueLine> &parameterLines, const TypeResolver &resolver)
+    const std::vector<const CatalogueLine *> &parameterLines, const TypeResolver &resolver)
 {
     const QString response = operation.name + QStringLiteral("Result");
     entry.methods.append({operation.name, {}, QStringLiteral("[ReturnName=\"%1\"]").arg(response),
         ElementFlags(ElementFlag::Optional) | ElementFlag::Nillable});
-    for (const CatalogueLine &line : parameterLines) {
+    for (const CatalogueLine *line : parameterLines) {
         soap::ParameterEntry parameter;
-        if (parameterEntry(operation.name, line, resolver, parameter))
-            entry.parameters.append(parameter);
+        if (parameterEntry(operation.name, *line, resolver, parameter))
+            entry.parameters.append(std::move(parameter));
     }
-    entry.parameters.append({operation.name, response, {},
-        namespaceAttribute(resolver.uri(QStringLiteral("SGT.WebService"))), ElementFlag::Nillable});
+    entry.parameters.append(
+        {operation.name, response, {}, namespaceAttribute(resolver.uri(u"SGT.WebService")), ElementFlag::Nillable});
 }
 
 } // namespace webservices

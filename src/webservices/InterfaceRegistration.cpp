@@ -14,15 +14,15 @@ using soap::ElementFlags;
     throw std::runtime_error(std::string("catalogue line ") + std::to_string(line.number) + ": " + what);
 }
 
-ElementFlags flagsOf(const QStringList &words)
+ElementFlags flagsOf(std::span<const QStringView> words)
 {
     ElementFlags flags;
-    for (const QString &word : words) {
-        if (word == QLatin1String("optional"))
+    for (QStringView word : words) {
+        if (word == u"optional")
             flags |= ElementFlag::Optional;
-        else if (word == QLatin1String("unqualified"))
+        else if (word == u"unqualified")
             flags |= ElementFlag::Unqualified;
-        else if (word == QLatin1String("nillable"))
+        else if (word == u"nillable")
             flags |= ElementFlag::Nillable;
     }
     return flags;
@@ -31,22 +31,22 @@ ElementFlags flagsOf(const QStringList &words)
 soap::InterfaceEntry interfaceOf(const QString &module, const CatalogueLine &line, const TypeResolver &resolver)
 {
     soap::InterfaceEntry entry;
-    entry.name = line.words.value(1);
+    entry.name = line.word(1).toString();
     entry.module = module;
     entry.nameSpace = resolver.uri(option(line, u"namespace"));
-    entry.encoding = option(line, u"encoding");
-    entry.defaultAction = option(line, u"action").replace(QStringLiteral("{ns}"), entry.nameSpace);
-    if (option(line, u"style") == QLatin1String("document"))
+    entry.encoding = option(line, u"encoding").toString();
+    entry.defaultAction = option(line, u"action").toString().replace(QStringLiteral("{ns}"), entry.nameSpace);
+    if (option(line, u"style") == u"document")
         entry.options = soap::InvokeOption::Document;
     return entry;
 }
 
-soap::OperationParameter parameterOf(const CatalogueLine &line, const QString &nsKey, const TypeResolver &resolver)
+soap::OperationParameter parameterOf(const CatalogueLine &line, QStringView nsKey, const TypeResolver &resolver)
 {
-    soap::OperationParameter parameter{line.words.value(0), resolver.ref(line.words.value(1), nsKey), {}};
-    if (line.words.contains(QLatin1String("inout")))
+    soap::OperationParameter parameter{resolver.intern(line.word(0)), resolver.ref(line.word(1), nsKey), {}};
+    if (line.has(u"inout"))
         parameter.direction = soap::ParameterDirection::InOut;
-    else if (line.words.contains(QLatin1String("out")))
+    else if (line.has(u"out"))
         parameter.direction = soap::ParameterDirection::Out;
     return parameter;
 }
@@ -56,10 +56,11 @@ struct InterfaceBlock
 {
     soap::InterfaceEntry entry;
     bool freightEntries = false;
-    QString nsKey;
+    QStringView nsKey;
 };
 
-void finishOperation(InterfaceBlock &block, const QList<CatalogueLine> &parameterLines, const TypeResolver &resolver)
+void finishOperation(
+    InterfaceBlock &block, const std::vector<const CatalogueLine *> &parameterLines, const TypeResolver &resolver)
 {
     if (block.freightEntries)
         addFreightEntries(block.entry, block.entry.operations.last(), parameterLines, resolver);
@@ -67,54 +68,55 @@ void finishOperation(InterfaceBlock &block, const QList<CatalogueLine> &paramete
 
 } // namespace
 
-QList<CatalogueLine> registerInterfaces(
-    const QString &module, const QList<CatalogueLine> &lines, const TypeResolver &resolver)
+std::vector<const CatalogueLine *> registerInterfaces(
+    const QString &module, const std::vector<const CatalogueLine *> &lines, const TypeResolver &resolver)
 {
-    QList<CatalogueLine> uses;
-    QList<InterfaceBlock> blocks;
-    QList<CatalogueLine> parameterLines;
+    std::vector<const CatalogueLine *> uses;
+    std::vector<InterfaceBlock> blocks;
+    std::vector<const CatalogueLine *> parameterLines;
     enum class Child { None, Operation, Method } child = Child::None;
     auto closeOperation = [&] {
         if (child == Child::Operation)
-            finishOperation(blocks.last(), parameterLines, resolver);
+            finishOperation(blocks.back(), parameterLines, resolver);
         parameterLines.clear();
         child = Child::None;
     };
-    for (const CatalogueLine &line : lines) {
-        const QString &word = line.words.value(0);
+    for (const CatalogueLine *linePointer : lines) {
+        const CatalogueLine &line = *linePointer;
+        const QStringView word = line.word(0);
         if (line.child) {
             if (child == Child::Operation) {
-                blocks.last().entry.operations.last().parameters.append(
-                    parameterOf(line, blocks.last().nsKey, resolver));
-                parameterLines.append(line);
-            } else if (child == Child::Method && word == QLatin1String("param")) {
-                const QString attributes = line.words.value(2);
-                blocks.last().entry.parameters.append({blocks.last().entry.methods.last().name, line.words.value(1), {},
-                    attributes == QLatin1String("-") ? QString() : attributes, flagsOf(line.words.mid(3))});
+                blocks.back().entry.operations.last().parameters.append(
+                    parameterOf(line, blocks.back().nsKey, resolver));
+                parameterLines.push_back(&line);
+            } else if (child == Child::Method && word == u"param") {
+                const QStringView attributes = line.word(2);
+                blocks.back().entry.parameters.append(
+                    {blocks.back().entry.methods.last().name, resolver.intern(line.word(1)), {},
+                        attributes == u"-" ? QString() : attributes.toString(), flagsOf(line.from(3))});
             } else {
                 fail(line, "unexpected indented line");
             }
             continue;
         }
         closeOperation();
-        if (word == QLatin1String("interface")) {
-            InterfaceBlock block{interfaceOf(module, line, resolver),
-                option(line, u"entries") == QLatin1String("freight"), option(line, u"namespace")};
-            blocks.append(std::move(block));
-        } else if (word == QLatin1String("use")) {
-            uses.append(line);
-        } else if (blocks.isEmpty()) {
+        if (word == u"interface") {
+            blocks.push_back({interfaceOf(module, line, resolver), option(line, u"entries") == u"freight",
+                option(line, u"namespace")});
+        } else if (word == u"use") {
+            uses.push_back(&line);
+        } else if (blocks.empty()) {
             fail(line, "operation before any interface");
-        } else if (word == QLatin1String("op")) {
+        } else if (word == u"op") {
             soap::Operation operation;
-            operation.name = line.words.value(1);
-            if (line.words.value(2) == QLatin1String("->"))
-                operation.result = resolver.ref(line.words.value(3), blocks.last().nsKey);
-            blocks.last().entry.operations.append(std::move(operation));
+            operation.name = resolver.intern(line.word(1));
+            if (line.word(2) == u"->")
+                operation.result = resolver.ref(line.word(3), blocks.back().nsKey);
+            blocks.back().entry.operations.append(std::move(operation));
             child = Child::Operation;
-        } else if (word == QLatin1String("method")) {
-            blocks.last().entry.methods.append(
-                {line.words.value(1), {}, line.words.value(2), flagsOf(line.words.mid(3))});
+        } else if (word == u"method") {
+            blocks.back().entry.methods.append(
+                {resolver.intern(line.word(1)), {}, line.word(2).toString(), flagsOf(line.from(3))});
             child = Child::Method;
         } else {
             fail(line, "unknown line");

@@ -1,40 +1,45 @@
 #include "webservices/ModuleRegistration.h"
 
 #include "webservices/InterfaceRegistration.h"
-#include "webservices/TypeRegistration.h"
 
 #include <stdexcept>
 
 namespace webservices {
 
-void registerModule(
-    const QString &module, const QString &text, const TypeDeclarations &shared, const Namespaces &namespaces)
+SharedCatalogue::SharedCatalogue()
+    : m_namespaceText(catalogueFile(QStringLiteral("namespaces.txt"))),
+      m_namespaceLines(m_namespaceText),
+      namespaces(m_namespaceLines, pool),
+      m_freightText(catalogueFile(QStringLiteral("freight-types.txt"))),
+      m_freightLines(m_freightText)
 {
-    TypeDeclarations local;
-    const QList<CatalogueLine> rest = local.read(splitCatalogue(text));
-    const TypeResolver resolver(local, shared, namespaces);
-    const QList<CatalogueLine> uses = registerInterfaces(module, rest, resolver);
+    freightTypes.read(m_freightLines, pool);
+}
 
-    QList<const TypeDecl *> types;
+void registerModule(const QString &module, const QString &text, SharedCatalogue &shared)
+{
+    const Catalogue catalogue(text);
+    TypeDeclarations local;
+    const std::vector<const CatalogueLine *> rest = local.read(catalogue, shared.pool);
+    const TypeResolver resolver(local, shared.freightTypes, shared.namespaces, shared.pool);
+    const std::vector<const CatalogueLine *> uses = registerInterfaces(module, rest, resolver);
+
+    std::vector<TypeUse> types;
+    types.reserve(local.all().size() + uses.size());
     for (const TypeDecl &decl : local.all())
-        types.append(&decl);
+        types.push_back({&decl, decl.element});
     // A shared freight-management class is registered twice: its holder and its element class.
-    QList<TypeDecl> withElements;
-    withElements.reserve(uses.size());
-    for (const CatalogueLine &line : uses) {
-        const QString &kind = line.words.value(1);
-        const DeclKind declKind = kind == QLatin1String("array") ? DeclKind::Array
-            : kind == QLatin1String("enum")                      ? DeclKind::Enumeration
-                                                                 : DeclKind::Class;
-        const TypeDecl *decl = shared.find(declKind, line.words.value(2));
+    for (const CatalogueLine *line : uses) {
+        const QStringView kind = line->word(1);
+        const DeclKind declKind = kind == u"array" ? DeclKind::Array
+            : kind == u"enum"                      ? DeclKind::Enumeration
+                                                   : DeclKind::Class;
+        const TypeDecl *decl = shared.freightTypes.find(declKind, line->word(2));
         if (!decl)
-            throw std::runtime_error("catalogue: unknown shared type " + line.words.value(2).toStdString());
-        withElements.append(*decl);
-        withElements.last().element = decl->kind == DeclKind::Class;
+            throw std::runtime_error("catalogue: unknown shared type " + line->word(2).toString().toStdString());
+        types.push_back({decl, decl->kind == DeclKind::Class});
     }
-    for (const TypeDecl &decl : withElements)
-        types.append(&decl);
-    registerTypes(module, types, resolver);
+    registerTypes(module, types, resolver, shared.resolved);
 }
 
 } // namespace webservices

@@ -1,34 +1,48 @@
 #include "webservices/Namespaces.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace webservices {
 
-Namespaces::Namespaces(const QList<CatalogueLine> &lines)
+Namespaces::Namespaces(const Catalogue &catalogue, StringPool &pool) : m_pool(pool)
 {
-    for (const CatalogueLine &line : lines) {
-        const QString &kind = line.words.value(0);
-        if (kind == QLatin1String("namespace") && line.words.size() == 3)
-            m_explicit.insert(line.words[1], line.words[2]);
-        else if (kind == QLatin1String("datacontract"))
-            m_dataContract = line.words.value(1);
-        else if (kind == QLatin1String("datacontract-prefix"))
-            m_prefix = line.words.value(1);
-        else if (kind == QLatin1String("datacontract-whole"))
-            m_whole = line.words.mid(1);
+    for (const CatalogueLine &line : catalogue.lines()) {
+        const QStringView kind = line.word(0);
+        if (kind == u"namespace" && line.words.size() == 3)
+            m_explicit.insert(Word{line.words[1]}, line.words[2]);
+        else if (kind == u"datacontract")
+            m_dataContract = line.word(1);
+        else if (kind == u"datacontract-prefix")
+            m_prefix = line.word(1);
+        else if (kind == u"datacontract-whole")
+            m_whole.assign(line.from(1).begin(), line.from(1).end());
         else
             throw std::runtime_error("namespaces: bad line " + std::to_string(line.number));
     }
 }
 
-QString Namespaces::uri(const QString &key) const
+const QString &Namespaces::uri(QStringView key) const
 {
-    if (const auto it = m_explicit.constFind(key); it != m_explicit.cend())
+    if (const auto it = m_cache.constFind(Word{key}); it != m_cache.cend())
         return *it;
-    if (key.startsWith(QLatin1String("urn:")) || key.startsWith(QLatin1String("http")))
-        return key;
+    return *m_cache.emplace(Word{m_pool.intern(key)}, compute(key));
+}
+
+QString Namespaces::compute(QStringView key) const
+{
+    if (const auto it = m_explicit.constFind(Word{key}); it != m_explicit.cend())
+        return it->toString();
+    if (key.startsWith(u"urn:") || key.startsWith(u"http"))
+        return key.toString();
     // A data-contract key: the CLR namespace, short of its common prefix where it has one.
-    return m_dataContract + (m_whole.contains(key) ? key : m_prefix + key);
+    const bool whole = std::find(m_whole.begin(), m_whole.end(), key) != m_whole.end();
+    QString uri;
+    uri.reserve(m_dataContract.size() + m_prefix.size() + key.size());
+    uri.append(m_dataContract);
+    if (!whole)
+        uri.append(m_prefix);
+    return uri.append(key);
 }
 
 } // namespace webservices

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <vector>
 
 namespace webservices {
 
@@ -11,15 +12,21 @@ namespace webservices {
 class Namespaces
 {
 public:
-    explicit Namespaces(const QList<CatalogueLine> &lines);
-    // The URI of a key; a word with a scheme (urn:..., http...) is already a URI.
-    QString uri(const QString &key) const;
+    // `lines` must outlive this object; `pool` holds the keys asked for.
+    Namespaces(const Catalogue &lines, StringPool &pool);
+    // The URI of a key; a word with a scheme (urn:..., http...) is already a URI. Each URI is made
+    // once and shared by every entry that names it.
+    const QString &uri(QStringView key) const;
 
 private:
-    QHash<QString, QString> m_explicit;
-    QString m_dataContract;
-    QString m_prefix;
-    QStringList m_whole;
+    QString compute(QStringView key) const;
+
+    StringPool &m_pool;
+    QHash<Word, QStringView> m_explicit;
+    QStringView m_dataContract;
+    QStringView m_prefix;
+    std::vector<QStringView> m_whole;
+    mutable QHash<Word, QString> m_cache; // keys are pooled
 };
 
 } // namespace webservices

@@ -6,110 +6,120 @@ namespace webservices {
 
 namespace {
 
+using soap::ElementFlag;
+
 [[noreturn]] void fail(const CatalogueLine &line, const char *what)
 {
     throw std::runtime_error(std::string("catalogue line ") + std::to_string(line.number) + ": " + what);
 }
 
-void splitKey(const CatalogueLine &line, const QString &word, TypeDecl &decl)
-{
-    const qsizetype colon = word.lastIndexOf(QLatin1Char(':'));
-    if (colon <= 0)
-        fail(line, "type without namespace key");
-    decl.nsKey = word.left(colon);
-    decl.name = word.mid(colon + 1);
-}
-
 MemberRule ruleOf(const CatalogueLine &line)
 {
-    const QString rule = option(line, u"rule", QStringLiteral("freight"));
-    if (rule == QLatin1String("booking"))
+    const QStringView rule = option(line, u"rule");
+    if (rule == u"booking")
         return MemberRule::Booking;
-    if (rule == QLatin1String("ravex"))
+    if (rule == u"ravex")
         return MemberRule::Ravex;
-    if (rule == QLatin1String("plain"))
+    if (rule == u"plain")
         return MemberRule::Plain;
     return MemberRule::Freight;
 }
 
-MemberDecl memberOf(const CatalogueLine &line)
+soap::ElementFlags flagOf(QStringView word)
+{
+    if (word == u"nillable")
+        return ElementFlag::Nillable;
+    if (word == u"reference")
+        return ElementFlag::Reference;
+    if (word == u"optional")
+        return ElementFlag::Optional;
+    if (word == u"unbounded")
+        return ElementFlag::Unbounded;
+    if (word == u"unqualified")
+        return ElementFlag::Unqualified;
+    return {};
+}
+
+MemberDecl memberOf(const CatalogueLine &line, StringPool &pool)
 {
     if (line.words.size() < 2)
         fail(line, "member without type");
-    MemberDecl member{line.words[0], line.words[1], {}, {}};
-    for (const QString &word : line.words.mid(2)) {
-        if (word.startsWith(QLatin1String("item=")))
+    MemberDecl member{pool.intern(line.words[0]), line.words[1], {}, {}};
+    for (QStringView word : line.from(2)) {
+        if (word.startsWith(u"item="))
             member.item = word.mid(5);
         else
-            member.flags.append(word);
+            member.flags |= flagOf(word);
     }
     return member;
 }
 
-QString kindWord(DeclKind kind)
-{
-    switch (kind) {
-    case DeclKind::Class:
-        return QStringLiteral("class");
-    case DeclKind::Array:
-        return QStringLiteral("array");
-    case DeclKind::Enumeration:
-        return QStringLiteral("enum");
-    case DeclKind::String:
-        return QStringLiteral("string");
-    }
-    return {};
-}
-
 } // namespace
 
-QList<CatalogueLine> TypeDeclarations::read(const QList<CatalogueLine> &lines)
+std::vector<const CatalogueLine *> TypeDeclarations::read(const Catalogue &catalogue, StringPool &pool)
 {
-    QList<CatalogueLine> rest;
-    bool inClass = false;
-    for (const CatalogueLine &line : lines) {
-        if (line.child && inClass) {
-            m_decls.last().members.append(memberOf(line));
+    std::vector<const CatalogueLine *> rest;
+    m_index.reserve(qsizetype(catalogue.lines().size()));
+    TypeDecl *open = nullptr; // the class whose members follow
+    for (const CatalogueLine &line : catalogue.lines()) {
+        if (line.child && open) {
+            open->members.append(memberOf(line, pool));
             continue;
         }
-        inClass = false;
-        const QString &word = line.words.value(0);
-        TypeDecl decl;
-        if (word == QLatin1String("class")) {
-            decl.kind = DeclKind::Class;
+        open = nullptr;
+        const QStringView word = line.word(0);
+        DeclKind kind;
+        if (word == u"class")
+            kind = DeclKind::Class;
+        else if (word == u"array")
+            kind = DeclKind::Array;
+        else if (word == u"enum")
+            kind = DeclKind::Enumeration;
+        else if (word == u"string")
+            kind = DeclKind::String;
+        else {
+            rest.push_back(&line);
+            continue;
+        }
+        const QStringView key = line.word(1);
+        const qsizetype colon = key.lastIndexOf(u':');
+        if (colon <= 0)
+            fail(line, "type without namespace key");
+        TypeDecl &decl = m_decls.emplace_back();
+        decl.kind = kind;
+        decl.nsKey = pool.intern(key.left(colon));
+        decl.name = pool.intern(key.mid(colon + 1));
+        if (kind == DeclKind::Class) {
             decl.rule = ruleOf(line);
-            inClass = true;
-        } else if (word == QLatin1String("array")) {
-            decl.kind = DeclKind::Array;
-            decl.itemType = line.words.value(2);
-        } else if (word == QLatin1String("enum")) {
-            decl.kind = DeclKind::Enumeration;
-            decl.enumMembers = line.words.mid(2);
-        } else if (word == QLatin1String("string")) {
-            decl.kind = DeclKind::String;
-        } else {
-            rest.append(line);
-            continue;
+            open = &decl;
+        } else if (kind == DeclKind::Array) {
+            decl.itemType = line.word(2);
+        } else if (kind == DeclKind::Enumeration) {
+            decl.enumMembers.reserve(qsizetype(line.words.size()) - 2);
+            for (QStringView member : line.from(2))
+                decl.enumMembers.append(pool.intern(member));
         }
-        splitKey(line, line.words.value(1), decl);
-        decl.element = line.words.contains(QLatin1String("element"));
-        decl.twice = line.words.contains(QLatin1String("twice"));
-        m_index.insert(kindWord(decl.kind) + QLatin1Char(' ') + decl.key(), m_decls.size());
-        m_decls.append(std::move(decl));
+        decl.element = line.has(u"element");
+        decl.twice = line.has(u"twice");
+        // A later declaration of the same kind and key replaces the earlier one.
+        m_index[Word{key}][size_t(kind)] = &decl;
     }
     return rest;
 }
 
-const TypeDecl *TypeDeclarations::find(DeclKind kind, const QString &key) const
+const TypeDecl *TypeDeclarations::find(DeclKind kind, QStringView key) const
 {
-    const auto it = m_index.constFind(kindWord(kind) + QLatin1Char(' ') + key);
-    return it == m_index.cend() ? nullptr : &m_decls[*it];
+    const auto it = m_index.constFind(Word{key});
+    return it == m_index.cend() ? nullptr : (*it)[size_t(kind)];
 }
 
-const TypeDecl *TypeDeclarations::find(const QString &key) const
+const TypeDecl *TypeDeclarations::find(QStringView key) const
 {
-    for (DeclKind kind : {DeclKind::Class, DeclKind::Array, DeclKind::Enumeration, DeclKind::String})
-        if (const TypeDecl *decl = find(kind, key))
+    const auto it = m_index.constFind(Word{key});
+    if (it == m_index.cend())
+        return nullptr;
+    for (const TypeDecl *decl : *it)
+        if (decl)
             return decl;
     return nullptr;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/soap/ElementFlags.h"
 #include "webservices/CatalogueText.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <deque>
+#include <vector>
 
 namespace webservices {
 
@@ -14,12 +18,13 @@ enum class DeclKind { Class, Array, Enumeration, String };
 // How a class's members get their element flags when the line does not say.
 enum class MemberRule { Freight, Booking, Ravex, Plain };
 
+// Views are into the catalogue text, which outlives the declarations; names are pooled.
 struct MemberDecl
 {
     QString name;
-    QString type;      // "string", "key:Name" or "Name" (in the class's namespace)
-    QStringList flags; // extra words: nillable, reference, optional, unbounded, unqualified
-    QString item;      // item=..., "-" for none, empty for the default
+    QStringView type;         // "string", "key:Name" or "Name" (in the class's namespace)
+    soap::ElementFlags flags; // extra words: nillable, reference, optional, unbounded, unqualified
+    QStringView item;         // item=..., "-" for none, null for the default
 };
 
 // One type as a catalogue file declares it, before registration.
@@ -32,28 +37,28 @@ struct TypeDecl
     bool element = false; // also registered as an element class (or element array)
     bool twice = false;   // declared twice in its module (two holders)
     QList<MemberDecl> members;
-    QString itemType; // arrays
+    QStringView itemType; // arrays
     QStringList enumMembers;
-
-    QString key() const { return nsKey + QLatin1Char(':') + name; }
 };
 
 // Reads the class/array/enum/string blocks of catalogue lines; other lines are left to the caller.
 class TypeDeclarations
 {
 public:
-    // Takes the type lines of `lines` (and their children); returns the lines it did not take.
-    QList<CatalogueLine> read(const QList<CatalogueLine> &lines);
+    // Takes the type lines of `lines` (and their children); returns the lines it did not take. The
+    // catalogue must outlive this object.
+    std::vector<const CatalogueLine *> read(const Catalogue &lines, StringPool &pool);
 
-    const QList<TypeDecl> &all() const { return m_decls; }
-    // By kind word and key ("class", "WebService.Carga:Protocolos"); null when absent.
-    const TypeDecl *find(DeclKind kind, const QString &key) const;
+    const std::deque<TypeDecl> &all() const { return m_decls; }
+    bool isEmpty() const { return m_decls.empty(); }
+    // By kind and key ("WebService.Carga:Protocolos"); null when absent.
+    const TypeDecl *find(DeclKind kind, QStringView key) const;
     // Any kind; classes first.
-    const TypeDecl *find(const QString &key) const;
+    const TypeDecl *find(QStringView key) const;
 
 private:
-    QList<TypeDecl> m_decls;
-    QHash<QString, qsizetype> m_index; // kind-qualified key -> position
+    std::deque<TypeDecl> m_decls;                         // stable addresses
+    QHash<Word, std::array<const TypeDecl *, 4>> m_index; // key -> declaration by kind
 };
 
 } // namespace webservices

@@ -1,7 +1,5 @@
 #include "webservices/TypeRegistration.h"
 
-#include "platform/soap/RemotableTypeRegistry.h"
-
 #include <QSet>
 
 namespace webservices {
@@ -15,17 +13,28 @@ using soap::ElementFlags;
 class InternalNames
 {
 public:
+    explicit InternalNames(qsizetype expected) { m_taken.reserve(expected); }
+
     QString claim(const QString &xmlName)
     {
-        QString name = xmlName;
-        for (int n = 2; m_taken.contains(name); ++n)
+        if (!m_taken.contains(Word{xmlName})) {
+            m_taken.insert(Word{xmlName});
+            return xmlName;
+        }
+        QString name;
+        for (int n = 2;; ++n) {
             name = xmlName + QString::number(n);
-        m_taken.insert(name);
+            if (!m_taken.contains(Word{name}))
+                break;
+        }
+        m_numbered.push_back(name); // keeps the viewed text alive
+        m_taken.insert(Word{m_numbered.back()});
         return name;
     }
 
 private:
-    QSet<QString> m_taken;
+    QSet<Word> m_taken; // views of pooled names or of m_numbered
+    std::vector<QString> m_numbered;
 };
 
 bool isReferenceKind(const TypeDecl *target)
@@ -50,49 +59,42 @@ ElementFlags defaultFlags(MemberRule rule, const soap::TypeRef &type, const Type
     return {};
 }
 
-ElementFlags extraFlags(const QStringList &words)
-{
-    ElementFlags flags;
-    for (const QString &word : words) {
-        if (word == QLatin1String("nillable"))
-            flags |= ElementFlag::Nillable;
-        else if (word == QLatin1String("reference"))
-            flags |= ElementFlag::Reference;
-        else if (word == QLatin1String("optional"))
-            flags |= ElementFlag::Optional;
-        else if (word == QLatin1String("unbounded"))
-            flags |= ElementFlag::Unbounded;
-        else if (word == QLatin1String("unqualified"))
-            flags |= ElementFlag::Unqualified;
-    }
-    return flags;
-}
-
 soap::MemberInfo memberInfo(const TypeDecl &owner, const MemberDecl &decl, const TypeResolver &resolver)
 {
     soap::MemberInfo member;
     member.name = decl.name;
     member.type = resolver.ref(decl.type, owner.nsKey);
     const TypeDecl *target = resolver.declaration(decl.type, owner.nsKey);
-    member.flags = defaultFlags(owner.rule, member.type, target) | extraFlags(decl.flags);
-    if (target && target->kind == DeclKind::Array && decl.item != QLatin1String("-")) {
+    member.flags = defaultFlags(owner.rule, member.type, target) | decl.flags;
+    if (target && target->kind == DeclKind::Array && decl.item != u"-") {
         member.hasItemName = true;
-        member.itemName = decl.item.isEmpty() ? target->name.mid(int(qstrlen("ArrayOf"))) : decl.item;
+        member.itemName = decl.item.isEmpty() ? resolver.intern(QStringView(target->name).mid(int(qstrlen("ArrayOf"))))
+                                              : resolver.intern(decl.item);
     }
     return member;
 }
 
-soap::TypeEntry entryOf(const QString &module, const TypeDecl &decl, const TypeResolver &resolver)
+ResolvedType resolve(const TypeDecl &decl, const TypeResolver &resolver)
 {
-    soap::TypeEntry entry;
-    entry.module = module;
+    ResolvedType resolved;
+    soap::TypeEntry &entry = resolved.body;
     entry.nameSpace = resolver.uri(decl.nsKey);
     entry.xmlName = decl.name;
     switch (decl.kind) {
     case DeclKind::Class:
         entry.kind = soap::TypeKind::Class;
+        entry.members.reserve(decl.members.size());
         for (const MemberDecl &member : decl.members)
             entry.members.append(memberInfo(decl, member, resolver));
+        // The registry's index of a large class, made once and shared by its every registration.
+        if (entry.members.size() > 16) {
+            entry.memberIndexes.reserve(entry.members.size());
+            for (qsizetype i = 0; i < entry.members.size(); ++i)
+                entry.memberIndexes.insert(entry.members[i].name, int(i));
+        }
+        for (const soap::MemberInfo &member : std::as_const(entry.members))
+            if (member.hasItemName)
+                resolved.itemNames.append({member.name, QStringLiteral("[ArrayItemName=\"%1\"]").arg(member.itemName)});
         break;
     case DeclKind::Array:
         entry.kind = soap::TypeKind::Array;
@@ -106,49 +108,69 @@ soap::TypeEntry entryOf(const QString &module, const TypeDecl &decl, const TypeR
         entry.kind = soap::TypeKind::String;
         break;
     }
-    return entry;
+    return resolved;
 }
 
-void registerExternalNames(const QString &module, const soap::TypeEntry &holder)
+void registerExternalNames(const QString &module, const QString &holder, const ResolvedType &resolved)
 {
-    for (const soap::MemberInfo &member : holder.members)
-        if (member.hasItemName)
-            soap::RemotableTypeRegistry::instance().addExternalPropertyName({module, holder.internalName, member.name,
-                QStringLiteral("[ArrayItemName=\"%1\"]").arg(member.itemName)});
+    for (const auto &[member, externalName] : resolved.itemNames)
+        soap::RemotableTypeRegistry::instance().addExternalPropertyName({module, holder, member, externalName});
 }
 
 } // namespace
 
-void registerTypes(const QString &module, const QList<const TypeDecl *> &types, const TypeResolver &resolver)
+void registerTypes(
+    const QString &module, const std::vector<TypeUse> &types, const TypeResolver &resolver, ResolvedTypes &cache)
 {
     // Holders name themselves first, then enumerations, then element classes: an enumeration that
     // shares its name with a class of the module takes the number 2.
-    InternalNames names;
-    QList<QString> holderNames, secondNames;
-    for (const TypeDecl *decl : types)
-        holderNames.append(decl->kind == DeclKind::Enumeration ? QString() : names.claim(decl->name));
-    for (qsizetype i = 0; i < types.size(); ++i)
-        if (types[i]->kind == DeclKind::Enumeration)
-            holderNames[i] = names.claim(types[i]->name);
-    for (const TypeDecl *decl : types)
-        secondNames.append(
-            decl->kind == DeclKind::Class && (decl->element || decl->twice) ? names.claim(decl->name) : QString());
+    InternalNames names(qsizetype(types.size()) * 2);
+    std::vector<QString> holderNames(types.size()), secondNames(types.size());
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i].decl->kind != DeclKind::Enumeration)
+            holderNames[i] = names.claim(types[i].decl->name);
+    for (size_t i = 0; i < types.size(); ++i)
+        if (types[i].decl->kind == DeclKind::Enumeration)
+            holderNames[i] = names.claim(types[i].decl->name);
+    for (size_t i = 0; i < types.size(); ++i) {
+        const TypeDecl &decl = *types[i].decl;
+        if (decl.kind == DeclKind::Class && (types[i].element || decl.twice))
+            secondNames[i] = names.claim(decl.name);
+    }
 
+    // A module without declarations of its own resolves shared ones as every such module does.
+    const bool shareable = resolver.sharedOnly();
     auto &registry = soap::RemotableTypeRegistry::instance();
-    for (qsizetype i = 0; i < types.size(); ++i) {
-        soap::TypeEntry holder = entryOf(module, *types[i], resolver);
+    for (size_t i = 0; i < types.size(); ++i) {
+        const TypeDecl &decl = *types[i].decl;
+        ResolvedType local;
+        const ResolvedType *resolved = nullptr;
+        if (shareable) {
+            auto it = cache.find(&decl);
+            if (it == cache.end())
+                it = cache.insert(&decl, resolve(decl, resolver));
+            resolved = &*it;
+        } else {
+            local = resolve(decl, resolver);
+            resolved = &local;
+        }
+        soap::TypeEntry holder = resolved->body;
+        holder.module = module;
         holder.internalName = holderNames[i];
-        holder.element = types[i]->kind != DeclKind::Class && types[i]->element;
-        const soap::TypeEntry &added = registry.add(holder);
-        registerExternalNames(module, added);
-        if (secondNames[i].isEmpty())
+        holder.element = decl.kind != DeclKind::Class && types[i].element;
+        if (secondNames[i].isEmpty()) {
+            registry.add(std::move(holder));
+            registerExternalNames(module, holderNames[i], *resolved);
             continue;
+        }
         soap::TypeEntry second = holder;
+        registry.add(std::move(holder));
+        registerExternalNames(module, holderNames[i], *resolved);
         second.internalName = secondNames[i];
-        second.element = types[i]->element;
+        second.element = types[i].element;
         registry.add(std::move(second));
-        if (types[i]->twice)
-            registerExternalNames(module, holder);
+        if (decl.twice)
+            registerExternalNames(module, holderNames[i], *resolved);
     }
 }
 

@@ -10,20 +10,24 @@ namespace webservices {
 class TypeResolver
 {
 public:
-    TypeResolver(const TypeDeclarations &local, const TypeDeclarations &shared, const Namespaces &namespaces)
-        : m_local(local), m_shared(shared), m_namespaces(namespaces)
+    TypeResolver(
+        const TypeDeclarations &local, const TypeDeclarations &shared, const Namespaces &namespaces, StringPool &pool)
+        : m_local(local), m_shared(shared), m_namespaces(namespaces), m_pool(pool)
     { }
 
     // "string" is a built-in; "key:Name" names a type; a bare name lies in `contextKey`.
-    soap::TypeRef ref(const QString &word, const QString &contextKey) const;
-    QString qualifiedKey(const QString &word, const QString &contextKey) const;
-    const TypeDecl *declaration(const QString &word, const QString &contextKey) const;
-    QString uri(const QString &key) const { return m_namespaces.uri(key); }
+    soap::TypeRef ref(QStringView word, QStringView contextKey) const;
+    const TypeDecl *declaration(QStringView word, QStringView contextKey) const;
+    const QString &uri(QStringView key) const { return m_namespaces.uri(key); }
+    const QString &intern(QStringView text) const { return m_pool.intern(text); }
+    // Whether a shared declaration resolves the same in every module: no local one can stand for it.
+    bool sharedOnly() const { return m_local.isEmpty(); }
 
 private:
     const TypeDeclarations &m_local;
     const TypeDeclarations &m_shared;
     const Namespaces &m_namespaces;
+    StringPool &m_pool;
 };
 
 } // namespace webservices

@@ -4,13 +4,6 @@
 
 namespace soap {
 
-namespace {
-QString qualifiedKey(QStringView nameSpace, QStringView xmlName)
-{
-    return nameSpace.toString() + QLatin1Char('\n') + xmlName.toString();
-}
-} // namespace
-
 int TypeEntry::memberIndex(QStringView name) const
 {
     if (!memberIndexes.isEmpty())
@@ -44,13 +37,12 @@ const TypeEntry &RemotableTypeRegistry::add(TypeEntry entry)
         for (qsizetype i = 0; i < entry.members.size(); ++i)
             entry.memberIndexes.insert(entry.members[i].name, int(i));
     }
-    m_types.push_back(std::make_unique<TypeEntry>(std::move(entry)));
-    const TypeEntry *added = m_types.back().get();
+    const TypeEntry &added = m_types.emplace_back(std::move(entry));
     // The first registration of a (namespace, name) answers lookups: the holder before its element class.
-    const QString key = qualifiedKey(added->nameSpace, added->xmlName);
+    const QualifiedName key{added.nameSpace, added.xmlName};
     if (!m_byQName.contains(key))
-        m_byQName.insert(key, added);
-    return *added;
+        m_byQName.emplace(key, &added);
+    return added;
 }
 
 void RemotableTypeRegistry::addExternalPropertyName(ExternalPropertyName name)
@@ -61,23 +53,24 @@ void RemotableTypeRegistry::addExternalPropertyName(ExternalPropertyName name)
 
 const TypeEntry *RemotableTypeRegistry::find(QStringView nameSpace, QStringView xmlName) const
 {
-    return m_byQName.value(qualifiedKey(nameSpace, xmlName));
+    return m_byQName.value(QualifiedName{nameSpace, xmlName});
 }
 
 QList<const TypeEntry *> RemotableTypeRegistry::typesOf(QStringView module) const
 {
     QList<const TypeEntry *> found;
-    for (const auto &type : m_types)
-        if (type->module == module)
-            found.append(type.get());
+    for (const TypeEntry &type : m_types)
+        if (type.module == module)
+            found.append(&type);
     return found;
 }
 
 QList<const TypeEntry *> RemotableTypeRegistry::types() const
 {
     QList<const TypeEntry *> all;
-    for (const auto &type : m_types)
-        all.append(type.get());
+    all.reserve(qsizetype(m_types.size()));
+    for (const TypeEntry &type : m_types)
+        all.append(&type);
     return all;
 }
 

@@ -7,8 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <vector>
+#include <deque>
 
 namespace soap {
 
@@ -80,8 +79,24 @@ public:
 private:
     void checkOpen() const;
 
-    std::vector<std::unique_ptr<TypeEntry>> m_types;
-    QHash<QString, const TypeEntry *> m_byQName;
+    // (namespace, XML name), viewing the strings of a registered entry.
+    struct QualifiedName
+    {
+        QStringView nameSpace;
+        QStringView xmlName;
+        friend bool operator==(const QualifiedName &, const QualifiedName &) = default;
+        // The XML name alone: few names repeat across namespaces, and namespace URIs are long.
+        friend size_t qHash(const QualifiedName &name, size_t seed = 0) noexcept
+        {
+            size_t hash = size_t(14695981039346656037ull) ^ seed;
+            for (QChar c : name.xmlName)
+                hash = (hash ^ c.unicode()) * size_t(1099511628211ull);
+            return hash;
+        }
+    };
+
+    std::deque<TypeEntry> m_types; // stable addresses, allocated in blocks
+    QHash<QualifiedName, const TypeEntry *> m_byQName;
     QList<ExternalPropertyName> m_externalNames;
     bool m_sealed = false;
 };
