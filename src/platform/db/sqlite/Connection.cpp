@@ -69,7 +69,9 @@ void attachSchema(sqlite3 *db, const QString &schema, const QString &file)
     attach.run();
     if (file.isEmpty())
         return;
-    const QString prefix = QStringLiteral("PRAGMA \"") + schema + QStringLiteral("\".");
+    // The name comes from a file name: quoted as an identifier, it can only name the schema.
+    const QString prefix = QStringLiteral("PRAGMA \"")
+        + QString(schema).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\".");
     // Deleted rows are overwritten, not left in free pages: the host passes its login through rows
     // that the plug-in deletes.
     exec(db, prefix + QStringLiteral("secure_delete = ON"));
