@@ -16,6 +16,9 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    // Fitting columns to their contents reads the first rows only, about a screenful: measuring a
+    // thousand texts each time a search reopens the query costs more than the search itself.
+    horizontalHeader()->setResizeContentsPrecision(kContentRowsMeasured);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
         [this](int section) { Q_EMIT titleClicked(column(section)); });
     connect(m_model, &DataSetModel::currentRowChanged, this, &TDBGrid::followQueryRow);

@@ -20,6 +20,9 @@ class TDBGrid : public QTableView
 public:
     explicit TDBGrid(QWidget *parent = nullptr);
 
+    // Rows whose texts size a column fitted to its contents.
+    static constexpr int kContentRowsMeasured = 50;
+
     void setDataSet(db::Query *query);
     db::Query *dataSet() const;
     DataSetModel *dataSetModel() const { return m_model; }

@@ -73,6 +73,13 @@ void TestOracleFunctions::expressions_data()
     // Case changes: Unicode letters, numbers and dates read as text first.
     QTest::newRow("upper accented") << "UPPER('sul gaúcho')" << "SUL GAÚCHO";
     QTest::newRow("lower accented") << "LOWER('ÁGUA AÇÚCAR')" << "água açúcar";
+    QTest::newRow("upper of the Latin-1 range") << "UPPER('àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ')"
+                                                 << "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ";
+    QTest::newRow("lower of the Latin-1 range") << "LOWER('ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ')"
+                                                 << "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ";
+    QTest::newRow("signs keep their case") << "UPPER('a×b÷c') || LOWER('A×B÷C')" << "A×B÷Ca×b÷c";
+    QTest::newRow("y with diaeresis leaves the range") << "UPPER('ÿ')" << "Ÿ";
+    QTest::newRow("Greek after accents") << "UPPER('ação ω')" << "AÇÃO Ω";
     QTest::newRow("upper of number") << "UPPER(12)" << "12";
     QTest::newRow("upper of date") << "UPPER(TO_DATE('05/03/2024','DD/MM/YYYY'))" << "05/03/2024";
     // SUBSTR counts characters; position 0 is 1; beyond the end is null.

@@ -19,28 +19,52 @@ bool isAscii(const QByteArray &text)
     return true;
 }
 
-// ASCII text changed straight into the result's buffer: UPPER runs once per row in every search.
-template <bool Upper> bool changeAsciiCase(sqlite3_context *ctx, sqlite3_value *value)
+// Text of the Latin-1 letters (ASCII and U+00C0..U+00FF, all Portuguese text) changed straight into
+// the result's buffer, byte for byte: UPPER runs once per row in every search. Anything else (and
+// the letters whose other case lies outside the range) is left to the general path.
+template <bool Upper> bool changeLatinCase(sqlite3_context *ctx, sqlite3_value *value)
 {
-    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const auto *data = reinterpret_cast<const unsigned char *>(sqlite3_value_text(value));
     const int size = sqlite3_value_bytes(value);
-    if (!data || !std::all_of(data, data + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (!data)
         return false;
     if (size == 0) {
         sqlite3_result_null(ctx);
         return true;
     }
-    char *out = static_cast<char *>(sqlite3_malloc(size));
+    auto *out = static_cast<unsigned char *>(sqlite3_malloc(size));
     if (!out) {
         sqlite3_result_error_nomem(ctx);
         return true;
     }
-    std::transform(data, data + size, out, [](char c) {
+    for (int i = 0; i < size; ++i) {
+        const unsigned char c = data[i];
+        if (c < 0x80) {
+            if (Upper)
+                out[i] = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+            else
+                out[i] = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+            continue;
+        }
+        // U+00C0..U+00FF is 0xC3 followed by 0x80..0xBF; the small letters are 0x20 above the capitals,
+        // except the signs (U+00D7, U+00F7), sharp s (U+00DF) and y with diaeresis (U+00FF).
+        if (c != 0xC3 || i + 1 >= size || data[i + 1] < 0x80 || data[i + 1] > 0xBF) {
+            sqlite3_free(out);
+            return false;
+        }
+        const unsigned char low = data[i + 1];
+        if (low == 0x9F || (Upper && low == 0xBF)) {
+            sqlite3_free(out);
+            return false;
+        }
+        out[i] = c;
         if (Upper)
-            return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    });
-    sqlite3_result_text(ctx, out, size, sqlite3_free);
+            out[i + 1] = low >= 0xA0 && low != 0xB7 ? low - 0x20 : low;
+        else
+            out[i + 1] = low <= 0x9E && low != 0x97 ? low + 0x20 : low;
+        ++i;
+    }
+    sqlite3_result_text(ctx, reinterpret_cast<const char *>(out), size, sqlite3_free);
     return true;
 }
 
@@ -48,7 +72,7 @@ template <bool Upper> void changeCase(sqlite3_context *ctx, int, sqlite3_value *
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && changeAsciiCase<Upper>(ctx, argv[0]))
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && changeLatinCase<Upper>(ctx, argv[0]))
         return;
     QByteArray text;
     if (!textArgument(ctx, argv[0], text))
