@@ -169,14 +169,17 @@ Report *createConferencia(QObject *parent)
     return r;
 }
 
+QString productHeading(int number, const QString &description)
+{
+    return QStringLiteral("Produto ") + QString::number(number) + QStringLiteral(": ") + description;
+}
+
 void numberProductHeadings(Report &report, const QString &labelName)
 {
     auto counter = std::make_shared<int>(0);
     report.setBeforePrint([counter](Report &) { *counter = 0; });
     report.setBandBeforePrint(QStringLiteral("ppGroupHeaderBand2"), [counter, labelName](Report &r) {
-        r.setText(labelName,
-            QStringLiteral("Produto ") + QString::number(++*counter) + QStringLiteral(": ")
-                + r.value(QStringLiteral("DESCRICAO_PRODUTO")).toString());
+        r.setText(labelName, productHeading(++*counter, r.value(QStringLiteral("DESCRICAO_PRODUTO")).toString()));
     });
 }
 
