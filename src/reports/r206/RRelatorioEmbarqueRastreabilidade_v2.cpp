@@ -18,6 +18,7 @@
 #include "plugin/Lookups.h"
 #include "search/PesquisaGlobal5.h"
 
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,7 +149,11 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::buildLayout()
     rbOpcaoConferencia->setObjectName(QStringLiteral("rbOpcaoConferencia"));
     rbOpcaoConferencia->setGeometry(inputsLeft + 64, modelRow, 100, rowHeight);
     Label7 = labelFor(QStringLiteral("Label7"), QStringLiteral("Modelo Impressão"), rbOpcaoSIF);
-    // Siblings without a group box: Qt's auto-exclusive radio buttons already share one group.
+    // One group of their own: the window's print dialog, a child too, has radio buttons of its own.
+    auto *modelo = new QButtonGroup(this);
+    modelo->setObjectName(QStringLiteral("GrupoModelo"));
+    modelo->addButton(rbOpcaoSIF);
+    modelo->addButton(rbOpcaoConferencia);
 
     setTabOrder(DBLookupComboBox1, AdrockDateTimeEdit1);
     setTabOrder(AdrockDateTimeEdit1, edRomaneio);
