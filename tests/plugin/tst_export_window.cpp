@@ -1,9 +1,9 @@
 // The export opens the R206 window, as the host calls it: non-modal (shown, the call returns) and
 // modal (behind the clock guard, freed when it closes).
-#include "support/ModalDriver.h"
-#include "support/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/settings/InstallationSettings.h"
+#include "support/ModalDriver.h"
+#include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "PdfCommand.h"
 
 #include "erp/database/DevDatabase.h"
-#include "plugin/session/OwnConnection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/report/Report.h"
 #include "platform/settings/InstallationSettings.h"
+#include "plugin/session/OwnConnection.h"
 #include "reports/r206/EmbarqueReport.h"
 
 #include <QDate>
@@ -36,15 +36,15 @@ struct Options
 
 const QStringList &requiredNames()
 {
-    static const QStringList names = {
-        QStringLiteral("db"), QStringLiteral("company"), QStringLiteral("shipment"), QStringLiteral("out")};
+    static const QStringList names
+        = {QStringLiteral("db"), QStringLiteral("company"), QStringLiteral("shipment"), QStringLiteral("out")};
     return names;
 }
 
 const QStringList &optionalNames()
 {
-    static const QStringList names = {
-        QStringLiteral("model"), QStringLiteral("number"), QStringLiteral("issued"), QStringLiteral("certificate")};
+    static const QStringList names
+        = {QStringLiteral("model"), QStringLiteral("number"), QStringLiteral("issued"), QStringLiteral("certificate")};
     return names;
 }
 
@@ -124,8 +124,8 @@ void writeAtomically(report::Report &design, const QString &target)
     design.setDeviceType(QStringLiteral("PDFFile"));
     design.setTextFileName(temporary.fileName());
     design.print();
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-        | QFileDevice::ReadOther);
+    temporary.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     std::error_code error;
     std::filesystem::rename(temporary.fileName().toStdString(), info.absoluteFilePath().toStdString(), error);
     if (error)

@@ -100,7 +100,8 @@ void EmbarqueReport::ppGroupHeaderBand4BeforePrint()
 void EmbarqueReport::numberHeading(report::Report &design, const QString &labelName)
 {
     ++vContadorProduto;
-    design.setText(labelName, productHeading(vContadorProduto, design.value(QStringLiteral("DESCRICAO_PRODUTO")).toString()));
+    design.setText(
+        labelName, productHeading(vContadorProduto, design.value(QStringLiteral("DESCRICAO_PRODUTO")).toString()));
 }
 
 } // namespace r206

@@ -222,8 +222,8 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::edRomaneioExit(QObject *)
         return;
     QVariant regiao;
     plugin::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"), QStringLiteral("rv.nome"),
-        QStringLiteral("ro.sequencial_romaneio"), QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"),
-        romaneio, regiao);
+        QStringLiteral("ro.sequencial_romaneio"),
+        QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), romaneio, regiao);
     lbRomaneio->setText(regiao.isNull() ? QString() : regiao.toString());
 }
 

@@ -132,8 +132,8 @@ private Q_SLOTS:
         QCOMPARE(w.EdtCertificado->maxLength(), 25);
         QCOMPARE(w.rbOpcaoSIF->text(), QString("SIF"));
         QCOMPARE(w.rbOpcaoConferencia->text(), QString("Conferência"));
-        for (QWidget *input : std::initializer_list<QWidget *>{w.AdrockDateTimeEdit1, w.edRomaneio, w.EdtRastreabilidade,
-                 w.EdtCertificado, w.rbOpcaoSIF})
+        for (QWidget *input : std::initializer_list<QWidget *>{
+                 w.AdrockDateTimeEdit1, w.edRomaneio, w.EdtRastreabilidade, w.EdtCertificado, w.rbOpcaoSIF})
             QCOMPARE(input->x(), w.DBLookupComboBox1->x()); // one left edge
         QVERIFY(w.b_romaneio->x() > w.edRomaneio->geometry().right());
         QVERIFY(w.lbRomaneio->x() > w.b_romaneio->geometry().right());
@@ -144,9 +144,9 @@ private Q_SLOTS:
         for (QWidget *at = w.DBLookupComboBox1; order.size() < 8; at = at->nextInFocusChain())
             if (at->focusPolicy() & Qt::TabFocus && at->parentWidget() == &w)
                 order << at;
-        QCOMPARE(order, (QList<QWidget *>{w.DBLookupComboBox1, w.AdrockDateTimeEdit1, w.edRomaneio,
-                            w.EdtRastreabilidade, w.EdtDataEmissao, w.EdtCertificado, w.rbOpcaoSIF,
-                            w.rbOpcaoConferencia}));
+        QCOMPARE(order,
+            (QList<QWidget *>{w.DBLookupComboBox1, w.AdrockDateTimeEdit1, w.edRomaneio, w.EdtRastreabilidade,
+                w.EdtDataEmissao, w.EdtCertificado, w.rbOpcaoSIF, w.rbOpcaoConferencia}));
 
         // The session's company, though the list is ordered by legal name (Alfa, Beta, Zeta).
         QCOMPARE(w.DBLookupComboBox1->currentText(), QString("( 01) Zeta Frigorífico Ltda"));
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QTest::newRow("no such shipment") << "999"
                                           << "";
         QTest::newRow("letters pasted among digits count as digits") << "1x2"
-                                                                    << "Nordeste";
+                                                                     << "Nordeste";
     }
     void regionLabel()
     {
@@ -380,7 +380,7 @@ private Q_SLOTS:
         } else {
             const Shown shown = preview(w, label);
             QVERIFY(shown.ran);
-            QCOMPARE(shown.parent, &w); // owned by the window while it shows
+            QCOMPARE(shown.parent, &w);      // owned by the window while it shows
             QVERIFY(shown.preview.isNull()); // and released afterwards
             QCOMPARE(shown.pages, 1);
             QCOMPARE(shown.headings, threeProducts);
@@ -457,12 +457,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("shipment");
         QTest::addColumn<bool>("noCompany");
-        QTest::newRow("shipment without boxes, preview") << "B_Visualiza" << "12" << false;
-        QTest::newRow("shipment without boxes, print") << "B_Imprime" << "12" << false;
-        QTest::newRow("shipment 0") << "B_Visualiza" << "0" << false;
-        QTest::newRow("another company's shipment") << "B_Imprime" << "11" << false;
-        QTest::newRow("no such shipment") << "B_Visualiza" << "999" << false;
-        QTest::newRow("no company chosen") << "B_Visualiza" << "10" << true;
+        QTest::newRow("shipment without boxes, preview") << "B_Visualiza"
+                                                         << "12" << false;
+        QTest::newRow("shipment without boxes, print") << "B_Imprime"
+                                                       << "12" << false;
+        QTest::newRow("shipment 0") << "B_Visualiza"
+                                    << "0" << false;
+        QTest::newRow("another company's shipment") << "B_Imprime"
+                                                    << "11" << false;
+        QTest::newRow("no such shipment") << "B_Visualiza"
+                                          << "999" << false;
+        QTest::newRow("no company chosen") << "B_Visualiza"
+                                           << "10" << true;
     }
     void emptyResult()
     {

@@ -79,7 +79,8 @@ private Q_SLOTS:
         m_database = m_root.filePath("db");
         m_runtimeDir = m_root.filePath("runtime");
         QVERIFY(QDir().mkpath(m_runtimeDir));
-        QVERIFY(QFile::setPermissions(m_runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(
+            m_runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         m_settings = erp::initializeInstallation(m_database, erp::Seed::Demo, m_settingsPath).settings;
     }
 
@@ -92,16 +93,16 @@ private Q_SLOTS:
         QTest::newRow("SIF with captions")
             << QStringList{"--number", "RT-2026/0412", "--issued", "15/12/2026", "--certificate", "CSI 7781"}
             << QStringList{"ANEXO V", "RELATÓRIO DE RASTREABILIDADE nºRT-2026/0412, emitido em 15/12/2026",
-                   "1. Relacionado ao Relatório de Carga para Embasamento de Certificação: CSI 7781", "Produto 1: ",
-                   "Produto 2: "}
+                   "1. Relacionado ao Relatório de Carga para Embasamento de Certificação: CSI 7781",
+                   "Produto 1: ", "Produto 2: "}
             << QStringList{"Conferência Rastreabilidade Origem"};
         QTest::newRow("SIF without captions")
             << QStringList{} << QStringList{"RELATÓRIO DE RASTREABILIDADE nº, emitido em", "Produto 1: "}
             << QStringList{"Conferência Rastreabilidade Origem"};
-        QTest::newRow("Conferência")
-            << QStringList{"--model", "conferencia", "--number", "RT-1"}
-            << QStringList{"Conferência Rastreabilidade Origem", "Produto 1: ", "Produto 2: ", "Valtrena SOFTWARE"}
-            << QStringList{"ANEXO V", "RT-1"};
+        QTest::newRow("Conferência") << QStringList{"--model", "conferencia", "--number", "RT-1"}
+                                     << QStringList{"Conferência Rastreabilidade Origem",
+                                            "Produto 1: ", "Produto 2: ", "Valtrena SOFTWARE"}
+                                     << QStringList{"ANEXO V", "RT-1"};
         QTest::newRow("quotes pass as text")
             << QStringList{"--number", QString(25, '\''), "--certificate", "' or '1'='1"}
             << QStringList{"nº" + QString(25, '\'') + ", emitido em", "Certificação: ' or '1'='1"} << QStringList{};
@@ -177,17 +178,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no output") << QStringList{"pdf", "--db", "x", "--company", "1", "--shipment", "2"};
-        QTest::newRow("unknown model") << QStringList{"pdf", "--db", "x", "--company", "1", "--shipment", "2",
-                                              "--model", "SIF", "--out", "f.pdf"};
-        QTest::newRow("issue date not a date") << QStringList{"pdf", "--db", "x", "--company", "1", "--shipment",
-                                                      "2", "--issued", "31/02/2026", "--out", "f.pdf"};
-        QTest::newRow("number longer than the box") << QStringList{"pdf", "--db", "x", "--company", "1",
-                                                           "--shipment", "2", "--number", QString(26, 'N'),
-                                                           "--out", "f.pdf"};
-        QTest::newRow("shipment with letters") << QStringList{"pdf", "--db", "x", "--company", "1", "--shipment",
-                                                      "10a", "--out", "f.pdf"};
-        QTest::newRow("option twice") << QStringList{"pdf", "--db", "x", "--company", "1", "--shipment", "2",
-                                             "--out", "f.pdf", "--out", "g.pdf"};
+        QTest::newRow("unknown model") << QStringList{
+            "pdf", "--db", "x", "--company", "1", "--shipment", "2", "--model", "SIF", "--out", "f.pdf"};
+        QTest::newRow("issue date not a date") << QStringList{
+            "pdf", "--db", "x", "--company", "1", "--shipment", "2", "--issued", "31/02/2026", "--out", "f.pdf"};
+        QTest::newRow("number longer than the box") << QStringList{
+            "pdf", "--db", "x", "--company", "1", "--shipment", "2", "--number", QString(26, 'N'), "--out", "f.pdf"};
+        QTest::newRow("shipment with letters")
+            << QStringList{"pdf", "--db", "x", "--company", "1", "--shipment", "10a", "--out", "f.pdf"};
+        QTest::newRow("option twice") << QStringList{
+            "pdf", "--db", "x", "--company", "1", "--shipment", "2", "--out", "f.pdf", "--out", "g.pdf"};
     }
     void wrongUsage()
     {
