@@ -128,4 +128,7 @@ void HostWindow::closeEvent(QCloseEvent *event)
 {
     releasePlugin();
     event->accept();
+    // The ERP ends with its main window, also while plug-in windows that were not modal were open
+    // (unloading the plug-in freed them, so no window is left to close last).
+    QCoreApplication::quit();
 }

@@ -4,19 +4,46 @@
 #include "platform/app/Guard.h"
 #include "platform/format/FormatSettings.h"
 
-#include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QStyle>
+#include <QToolButton>
 #include <optional>
+
+namespace {
+constexpr int dropButtonWidth = 13;
+} // namespace
 
 TDateEdit::TDateEdit(QWidget *parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99/99/9999;_"));
-    QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    drop->setObjectName(QStringLiteral("DropDown"));
-    app::on(drop, &QAction::triggered, this, [this] { dropDown(); });
+    // A narrow button of its own: a line edit's action takes room a narrow date box cannot spare.
+    m_dropButton = new QToolButton(this);
+    m_dropButton->setObjectName(QStringLiteral("DropDown"));
+    m_dropButton->setArrowType(Qt::DownArrow);
+    m_dropButton->setAutoRaise(true);
+    m_dropButton->setFocusPolicy(Qt::NoFocus);
+    m_dropButton->setCursor(Qt::ArrowCursor);
+    setTextMargins(0, 0, dropButtonWidth, 0);
+    app::on(m_dropButton, &QToolButton::clicked, this, [this] { dropDown(); });
     writeText();
+}
+
+void TDateEdit::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    m_dropButton->setGeometry(width() - dropButtonWidth - 2, 2, dropButtonWidth, height() - 4);
+}
+
+void TDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Alt+Down and F4 open the calendar, as the button does.
+    if ((event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) || event->key() == Qt::Key_F4) {
+        app::guard([this] { dropDown(); });
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TDateEdit::setDate(const QDate &date)

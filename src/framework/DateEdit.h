@@ -5,6 +5,7 @@
 #include <optional>
 
 class QCalendarWidget;
+class QToolButton;
 
 // The date box of the framework's windows: masked typing of a date only ("99/99/9999" after the
 // short date format "dd/mm/yyyy"), a drop-down calendar, and an empty state (no date). What the box
@@ -33,6 +34,8 @@ Q_SIGNALS:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void commitTyped();
@@ -40,5 +43,6 @@ private:
     void writeText();
 
     QDate m_date;
+    QToolButton *m_dropButton;
     QCalendarWidget *m_calendar = nullptr;
 };

@@ -29,7 +29,7 @@ namespace r206 {
 
 namespace {
 // The inputs share one left edge; each label ends just left of its input.
-constexpr int inputsLeft = 100;
+constexpr int inputsLeft = 116;
 constexpr int rowHeight = 21;
 constexpr int textBoxWidth = 150;
 
