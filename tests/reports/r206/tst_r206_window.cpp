@@ -11,6 +11,7 @@
 #include "platform/report/Viewer.h"
 #include "reports/r206/EmbarqueReport.h"
 #include "reports/r206/R206Queries.h"
+#include "support/CapturedErrors.h"
 #include "support/ModalDriver.h"
 
 #include <QClipboard>
@@ -28,22 +29,6 @@
 using Window = WindowFixture::Window;
 
 namespace {
-
-// Collects what reaches the application's exception handler while it lives.
-class CapturedErrors
-{
-public:
-    CapturedErrors()
-    {
-        app::Application::instance().setExceptionHandler(
-            [this](const std::exception &error) { m_messages << QString::fromUtf8(error.what()); });
-    }
-    ~CapturedErrors() { app::Application::instance().setExceptionHandler({}); }
-    const QStringList &messages() const { return m_messages; }
-
-private:
-    QStringList m_messages;
-};
 
 QStringList texts(const report::Document &doc, const QString &name)
 {

@@ -61,6 +61,15 @@ class TestR206Pdf : public QObject
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
+    static bool writePrevious(QFile &file)
+    {
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write("the previous report");
+        file.close();
+        return true;
+    }
+
     // Files in a folder other than the ones named: what a failed or finished write left behind.
     static QStringList leftovers(const QString &dir, const QStringList &expected)
     {
@@ -140,9 +149,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString out = dir.filePath("r206.pdf");
         QFile old(out);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("the previous report");
-        old.close();
+        QVERIFY(writePrevious(old));
         const Run run = r206(QStringList{"pdf", "--db", m_database} + shipment + QStringList{"--out", out});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, QString("Não há dados para a Impressão do Relatório! \n"));
@@ -156,9 +163,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString out = dir.filePath("r206.pdf");
         QFile old(out);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("the previous report");
-        old.close();
+        QVERIFY(writePrevious(old));
         const Run run = r206(pdfArgs(out));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(old.open(QIODevice::ReadOnly));
