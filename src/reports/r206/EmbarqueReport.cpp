@@ -10,11 +10,6 @@
 
 namespace r206 {
 
-namespace {
-// Both designs name their product heading band after the SIF design's.
-const QString productBandName = QStringLiteral("ppGroupHeaderBand2");
-} // namespace
-
 QString titleCaption(const QString &rastreabilidade, const QString &dataEmissao)
 {
     return QStringLiteral("RELATÓRIO DE RASTREABILIDADE nº") + rastreabilidade + QStringLiteral(", emitido em ")
@@ -42,8 +37,10 @@ EmbarqueReport::EmbarqueReport(QObject *parent) : QObject(parent)
     rb_conferencia->setCursor(m_rows.get());
     RB_Relatorio->setBeforePrint([this](report::Report &) { RB_RelatorioBeforePrint(); });
     rb_conferencia->setBeforePrint([this](report::Report &) { rb_conferenciaBeforePrint(); });
-    RB_Relatorio->setBandBeforePrint(productBandName, [this](report::Report &) { ppGroupHeaderBand2BeforePrint(); });
-    rb_conferencia->setBandBeforePrint(productBandName, [this](report::Report &) { ppGroupHeaderBand4BeforePrint(); });
+    RB_Relatorio->setBandBeforePrint(
+        QStringLiteral("ppGroupHeaderBand2"), [this](report::Report &) { ppGroupHeaderBand2BeforePrint(); });
+    rb_conferencia->setBandBeforePrint(
+        QStringLiteral("ppGroupHeaderBand4"), [this](report::Report &) { ppGroupHeaderBand4BeforePrint(); });
 }
 
 EmbarqueReport::~EmbarqueReport() = default;
