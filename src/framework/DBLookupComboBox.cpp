@@ -30,7 +30,8 @@ bool sameKey(const QVariant &a, const QVariant &b)
 TDBLookupComboBox::TDBLookupComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    app::on(this, &QComboBox::activated, this, [this](int index) { rowChosen(index); });
+    // Any change the user makes (click, keys, wheel); setKeyValue() and reload() change it quietly.
+    app::on(this, &QComboBox::currentIndexChanged, this, [this](int index) { rowChosen(index); });
 }
 
 void TDBLookupComboBox::setListSource(db::Query *query)
