@@ -42,6 +42,7 @@ void TDBLookupComboBox::setListSource(db::Query *query)
     if (m_list) {
         app::on(m_list, &db::Query::opened, this, [this] { reload(); });
         app::on(m_list, &db::Query::closed, this, [this] { reload(); });
+        connect(m_list, &QObject::destroyed, this, [this] { m_list = nullptr; });
     }
     reload();
 }

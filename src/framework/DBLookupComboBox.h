@@ -36,7 +36,7 @@ private:
     void reload();
     void rowChosen(int index);
 
-    db::Query *m_list = nullptr; // not owned; outlives the box (both belong to one window)
+    db::Query *m_list = nullptr; // not owned; forgotten when it is destroyed
     QString m_keyField;
     QString m_listField;
 };
