@@ -5,8 +5,10 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/DateEdit.h"
 #include "framework/Preview.h"
+#include "framework/SharedDispatcher.h"
 #include "framework/SpeedButton.h"
 #include "platform/db/Query.h"
+#include "platform/lang/LangDispatcher.h"
 #include "platform/report/Report.h"
 #include "platform/report/Viewer.h"
 #include "reports/r206/EmbarqueReport.h"
@@ -22,6 +24,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -146,6 +149,29 @@ private Q_SLOTS:
         QCOMPARE(w.EdtCertificado->text(), QString());
         QVERIFY(w.rbOpcaoSIF->isChecked());
         QVERIFY(!w.rbOpcaoConferencia->isChecked());
+    }
+
+    // The plug-in's language changes the toolbar's captions; the window keeps its own caption, which
+    // has no translation, instead of the base's "Report".
+    void languageKeepsTheWindowCaption_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("sair");
+        QTest::newRow("Portuguese") << 1 << "&Sair";
+        QTest::newRow("Spanish") << 2 << "&Salir";
+        QTest::newRow("English") << 3 << "E&xit";
+    }
+    void languageKeepsTheWindowCaption()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, sair);
+        lang::LangDispatcher dispatcher;
+        framework::setSharedLanguageDispatcher(&dispatcher);
+        const auto unset = qScopeGuard([] { framework::setSharedLanguageDispatcher(nullptr); });
+        WindowFixture f;
+        dispatcher.setActiveLanguage(language);
+        QCOMPARE(f.window->B_Sair->text(), sair);
+        QCOMPARE(f.window->windowTitle(), QString("R206 - Relatório de Embarque Rastreabilidade"));
     }
 
     // The session's company is one the user may not see: the box shows none, and nothing of another
