@@ -96,8 +96,8 @@ void HostWindow::openReport(bool modal)
     callPlugin([&] { m_plugin.openReport(modal); });
     qApp->removeEventFilter(&watcher);
     if (!watcher.seen)
-        m_status->setText(QStringLiteral("O plug-in não abriu a janela do R206 (nesta versão ela ainda não existe, "
-                                         "ou o relógio do servidor difere demais)."));
+        m_status->setText(QStringLiteral("O plug-in não abriu a janela do R206 (o relógio do servidor difere demais "
+                                         "do local)."));
 }
 
 void HostWindow::switchLanguage(int index)
@@ -128,4 +128,7 @@ void HostWindow::closeEvent(QCloseEvent *event)
 {
     releasePlugin();
     event->accept();
+    // The ERP ends with its main window, also while plug-in windows that were not modal were open
+    // (unloading the plug-in freed them, so no window is left to close last).
+    QCoreApplication::quit();
 }

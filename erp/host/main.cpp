@@ -1,5 +1,5 @@
 // erp-host: a small stand-in for the ERP host program.
-//   erp-host [--db DIR|ALIAS] [--language TEXT] [--smoke] [--quit-after SECONDS]
+//   erp-host [--db DIR|ALIAS] [--language TEXT] [--smoke] [--quit-after SECONDS] [--open-report]
 #include "HostDatabase.h"
 #include "HostSession.h"
 #include "HostWindow.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -41,6 +42,8 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("smoke"), QStringLiteral("Load, synchronise and release the plug-in headless.")});
     parser.addOption({QStringLiteral("quit-after"),
         QStringLiteral("Quit by itself after that many seconds (unattended runs)."), QStringLiteral("SECONDS")});
+    parser.addOption({QStringLiteral("open-report"),
+        QStringLiteral("Open the R206 report window (not modal) as soon as the host is up.")});
     parser.process(application);
 
     erp::installDevelopmentDatabase();
@@ -61,6 +64,9 @@ int main(int argc, char **argv)
         plugin.dbSync(session.handle());
         HostWindow window(session, plugin, language);
         window.show();
+        if (parser.isSet(QStringLiteral("open-report")))
+            QTimer::singleShot(
+                0, &window, [&window] { window.findChild<QPushButton *>(QStringLiteral("OpenModeless"))->click(); });
         if (parser.isSet(QStringLiteral("quit-after")))
             QTimer::singleShot(parser.value(QStringLiteral("quit-after")).toInt() * 1000, &window, &QWidget::close);
         return application.exec();

@@ -3,6 +3,7 @@
 #include "PluginExport.h"
 #include "PluginRuntime.h"
 #include "platform/db/Session.h"
+#include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 
 // Errors raised inside an export are not caught here: they travel to the host's call, as the host
 // expects of its plug-ins.
@@ -26,6 +27,11 @@ namespace {
 // Module initialisations first, then the plug-in's own start-up; the reverse at unload.
 __attribute__((constructor)) void onLibraryLoad()
 {
+    plugin::setReportWindowFactory([]() -> QDialog * {
+        auto *window = new r206::TF_RRelatorioEmbarqueRastreabilidade_v2;
+        window->completeCreation(); // its creation handlers run now, its show handler when it shows
+        return window;
+    });
     plugin::onLoad();
 }
 

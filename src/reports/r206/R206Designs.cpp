@@ -66,14 +66,14 @@ Band titleLabel(Band band, const QString &name, const QString &text, double left
 }
 
 Design base(const QStringList &headings, const QList<int> &marked, const std::array<GridValue, 12> &detail,
-    const QString &productLabel, const QString &footerText)
+    const QString &productBandName, const QString &productLabel, const QString &footerText)
 {
     Design d;
     d.page = pageSetup();
     Group shipment{QStringLiteral("ppGroup1"), QStringLiteral("SEQUENCIAL_ROMANEIO"), headingsBand(headings, marked),
         totalsBand()};
-    Group product{QStringLiteral("ppGroup2"), QStringLiteral("CODIGO_PRODUTO"), productBand(productLabel),
-        {QStringLiteral("ppGroupFooterBand2"), 0, false, {}}};
+    Group product{QStringLiteral("ppGroup2"), QStringLiteral("CODIGO_PRODUTO"),
+        productBand(productBandName, productLabel), {QStringLiteral("ppGroupFooterBand2"), 0, false, {}}};
     d.groups = {shipment, product};
     d.detail = detailBand(detail);
     d.pageFooter = pageFooterBand(footerText);
@@ -113,7 +113,7 @@ Design relatorioDesign()
         values({QStringLiteral("DATA_DESOSSA"), {}, true}, {QStringLiteral("DATA_PRODUCAO"), date, true},
             {QStringLiteral("DATA_FINAL_CONGELAMENTO"), date, true}, {QStringLiteral("DATA_VALIDADE"), date, true},
             true),
-        QStringLiteral("ppLabelProduto"),
+        QStringLiteral("ppGroupHeaderBand2"), QStringLiteral("ppLabelProduto"),
         QStringLiteral("Responsável pelas informações prestadas: RT/CQ responsável pela emissão da DCPOA"));
     addFootnoteMarkers(d.groups[0].header);
 
@@ -148,7 +148,7 @@ Design conferenciaDesign()
             {QStringLiteral("DATA_VALIDADE"), QStringLiteral("DD/MM/YYYY"), false},
             {QStringLiteral("ID_ORDEM_RECEBIMENTO"), {}, true}, {QStringLiteral("ID_RASTREIO_ORIGEM"), {}, true},
             false),
-        QStringLiteral("ppLabelProduto2"), QStringLiteral("Valtrena SOFTWARE"));
+        QStringLiteral("ppGroupHeaderBand4"), QStringLiteral("ppLabelProduto2"), QStringLiteral("Valtrena SOFTWARE"));
     d.pageHeader = titleLabel({QStringLiteral("ppHeaderBand1"), 20.11, true, {}}, QStringLiteral("ppLabelTitulo"),
         QStringLiteral("Conferência Rastreabilidade Origem"), 4.76, 3.44, 190.77, 12, true);
     d.summary = {QStringLiteral("ppSummaryBand1"), 0, false, {}};
@@ -169,14 +169,18 @@ Report *createConferencia(QObject *parent)
     return r;
 }
 
+QString productHeading(int number, const QString &description)
+{
+    return QStringLiteral("Produto ") + QString::number(number) + QStringLiteral(": ") + description;
+}
+
 void numberProductHeadings(Report &report, const QString &labelName)
 {
     auto counter = std::make_shared<int>(0);
     report.setBeforePrint([counter](Report &) { *counter = 0; });
-    report.setBandBeforePrint(QStringLiteral("ppGroupHeaderBand2"), [counter, labelName](Report &r) {
-        r.setText(labelName,
-            QStringLiteral("Produto ") + QString::number(++*counter) + QStringLiteral(": ")
-                + r.value(QStringLiteral("DESCRICAO_PRODUTO")).toString());
+    // The product group's heading band, whatever the design names it.
+    report.setBandBeforePrint(report.design().groups.at(1).header.name, [counter, labelName](Report &r) {
+        r.setText(labelName, productHeading(++*counter, r.value(QStringLiteral("DESCRICAO_PRODUTO")).toString()));
     });
 }
 

@@ -24,6 +24,9 @@ report::Report *createConferencia(QObject *parent);
 // The SIF summary's eight footnotes, one paragraph each.
 QString sifFootnotes();
 
+// The text of a product heading: "Produto " + number + ": " + description.
+QString productHeading(int number, const QString &description);
+
 // Numbers the product headings as the report prints them: "Produto " + n + ": " + DESCRICAO_PRODUTO
 // in the named label, n counting from 1 in every print.
 void numberProductHeadings(report::Report &report, const QString &labelName);

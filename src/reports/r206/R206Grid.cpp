@@ -73,9 +73,9 @@ Band detailBand(const std::array<GridValue, 12> &values)
     return band;
 }
 
-Band productBand(const QString &labelName)
+Band productBand(const QString &bandName, const QString &labelName)
 {
-    Band band{QStringLiteral("ppGroupHeaderBand2"), productHeight, false, {}};
+    Band band{bandName, productHeight, false, {}};
     band.elements.push_back(shape(QStringLiteral("ppShapeProduto"), 0, 1.06, gridWidth, 5.02, QColor(212, 212, 212)));
     band.elements.push_back(label(labelName, QString(), 2.10, 2.25, 191.03, 2.6, arial(6)));
     return band;

@@ -42,7 +42,7 @@ report::Band headingsBand(const QStringList &headings, const QList<int> &markedC
 // The detail: a framed cell per column with its value, centred, and the small "-" in column 3.
 report::Band detailBand(const std::array<GridValue, 12> &values);
 // The product heading: a grey full-width box with the label the window fills.
-report::Band productBand(const QString &labelName);
+report::Band productBand(const QString &bandName, const QString &labelName);
 // The shipment totals, restarting with the shipment group (group 0).
 report::Band totalsBand();
 // "Página" and the page number at the right, the given line at the left.

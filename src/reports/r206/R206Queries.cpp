@@ -170,6 +170,16 @@ QStringList relatorioEmbarqueColumns()
         QStringLiteral("LOTE"), QStringLiteral("ID_RASTREIO_ORIGEM"), QStringLiteral("ID_ORDEM_RECEBIMENTO")};
 }
 
+QString romaneioSearchSql(const QString &dateText, const QString &empresaText)
+{
+    QString literal = dateText;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\", TRUNC(r.data) \"Data\", re.nome "
+                          "\"Região de Venda\" from orvel_ven.romaneio r, orvel_fin.regiao_venda re where "
+                          "r.sequencial_regiao_venda = re.sequencial_regiao_venda   and r.data_saida = ")
+        + QLatin1Char('\'') + literal + QLatin1Char('\'') + QStringLiteral("  and r.codigo_empresa = ") + empresaText;
+}
+
 void openRelatorioEmbarque(db::Query &query, double empresa, double romaneio)
 {
     query.close();

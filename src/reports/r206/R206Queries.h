@@ -20,6 +20,11 @@ QStringList relatorioEmbarqueSql();
 // Names of the main query's 24 result columns, in order.
 QStringList relatorioEmbarqueColumns();
 
+// The shipment search of the window: shipments of a company departing on a date, with their sales
+// region. The date text enters as one string literal (its single quotes doubled); the company text
+// is the company list's code as text.
+QString romaneioSearchSql(const QString &dateText, const QString &empresaText);
+
 // Binds company and shipment (as floats) and opens the main query.
 void openRelatorioEmbarque(db::Query &query, double empresa, double romaneio);
 

@@ -108,22 +108,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sif");
         QTest::addColumn<double>("headerHeight");
         QTest::addColumn<double>("summaryHeight");
-        QTest::newRow("SIF") << true << 41.54 << 30.43;
-        QTest::newRow("Conferência") << false << 20.11 << 0.0;
+        QTest::addColumn<QString>("product"); // the product heading band's name
+        QTest::newRow("SIF") << true << 41.54 << 30.43 << "ppGroupHeaderBand2";
+        QTest::newRow("Conferência") << false << 20.11 << 0.0 << "ppGroupHeaderBand4";
     }
     void bandsInOrder()
     {
         QFETCH(bool, sif);
         QFETCH(double, headerHeight);
         QFETCH(double, summaryHeight);
+        QFETCH(QString, product);
         std::unique_ptr<Report> report(sif ? r206::createRelatorio(nullptr) : r206::createConferencia(nullptr));
         const Document doc = print(*report);
         QCOMPARE(doc.pages.size(), 1u);
         const Page &page = doc.pages[0];
         QCOMPARE(bandNames(page),
-            QStringList({"ppHeaderBand1", "ppGroupHeaderBand1", "ppGroupHeaderBand2", "ppDetailBand1", "ppDetailBand1",
-                "ppGroupFooterBand2", "ppGroupHeaderBand2", "ppDetailBand1", "ppDetailBand1", "ppDetailBand1",
-                "ppGroupFooterBand2", "ppGroupHeaderBand2", "ppDetailBand1", "ppGroupFooterBand2", "ppGroupFooterBand1",
+            QStringList({"ppHeaderBand1", "ppGroupHeaderBand1", product, "ppDetailBand1", "ppDetailBand1",
+                "ppGroupFooterBand2", product, "ppDetailBand1", "ppDetailBand1", "ppDetailBand1",
+                "ppGroupFooterBand2", product, "ppDetailBand1", "ppGroupFooterBand2", "ppGroupFooterBand1",
                 "ppSummaryBand1", "ppFooterBand1"}));
         QCOMPARE(page.bands[1].top, margin + headerHeight);
         QCOMPARE(page.bands[3].top, margin + headerHeight + 7.94 + 7.14);

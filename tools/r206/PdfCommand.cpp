@@ -1,0 +1,194 @@
+#include "PdfCommand.h"
+
+#include "erp/database/DevDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/format/FormatSettings.h"
+#include "platform/report/Report.h"
+#include "platform/settings/InstallationSettings.h"
+#include "plugin/session/OwnConnection.h"
+#include "reports/r206/EmbarqueReport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+namespace r206tool {
+
+namespace {
+
+struct Options
+{
+    QString database;
+    qint64 company = 0;
+    qint64 shipment = 0;
+    r206::PrintModel model = r206::PrintModel::Sif;
+    QString number;
+    QDate issued;
+    QString certificate;
+    QString out;
+};
+
+const QStringList &requiredNames()
+{
+    static const QStringList names
+        = {QStringLiteral("db"), QStringLiteral("company"), QStringLiteral("shipment"), QStringLiteral("out")};
+    return names;
+}
+
+const QStringList &optionalNames()
+{
+    static const QStringList names
+        = {QStringLiteral("model"), QStringLiteral("number"), QStringLiteral("issued"), QStringLiteral("certificate")};
+    return names;
+}
+
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// The text boxes of the window take at most 25 characters.
+constexpr int textBoxLength = 25;
+
+// "--name value" for the known options, each once. Returns the problem, empty when none.
+QString parse(const QStringList &args, Options &options)
+{
+    QMap<QString, QString> given;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2) : QString();
+        if (!requiredNames().contains(name) && !optionalNames().contains(name))
+            return arg.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(arg)
+                                                       : QStringLiteral("unexpected argument %1").arg(arg);
+        if (i + 1 >= args.size())
+            return QStringLiteral("%1 needs a value").arg(arg);
+        if (given.contains(name))
+            return QStringLiteral("%1 given twice").arg(arg);
+        given.insert(name, args.at(++i));
+    }
+    for (const QString &name : requiredNames())
+        if (!given.contains(name))
+            return QStringLiteral("pdf needs --%1").arg(name);
+
+    options.database = given.value(QStringLiteral("db"));
+    options.out = given.value(QStringLiteral("out"));
+    const std::optional<qint64> company = wholeNumber(given.value(QStringLiteral("company")));
+    const std::optional<qint64> shipment = wholeNumber(given.value(QStringLiteral("shipment")));
+    if (!company)
+        return QStringLiteral("--company needs a whole number");
+    if (!shipment)
+        return QStringLiteral("--shipment needs a whole number");
+    options.company = *company;
+    options.shipment = *shipment;
+
+    const QString model = given.value(QStringLiteral("model"), QStringLiteral("sif"));
+    if (model == QLatin1String("sif"))
+        options.model = r206::PrintModel::Sif;
+    else if (model == QLatin1String("conferencia"))
+        options.model = r206::PrintModel::Conferencia;
+    else
+        return QStringLiteral("--model is sif or conferencia");
+
+    if (given.contains(QStringLiteral("issued"))) {
+        options.issued = QDate::fromString(given.value(QStringLiteral("issued")), QStringLiteral("dd/MM/yyyy"));
+        if (!options.issued.isValid())
+            return QStringLiteral("--issued needs a date DD/MM/YYYY");
+    }
+    options.number = given.value(QStringLiteral("number"));
+    options.certificate = given.value(QStringLiteral("certificate"));
+    if (options.number.size() > textBoxLength)
+        return QStringLiteral("--number takes at most %1 characters").arg(textBoxLength);
+    if (options.certificate.size() > textBoxLength)
+        return QStringLiteral("--certificate takes at most %1 characters").arg(textBoxLength);
+    return {};
+}
+
+// Writes the design to a file beside the target and renames it over the target, so the target is
+// either the old file or the whole new one.
+void writeAtomically(report::Report &design, const QString &target)
+{
+    const QFileInfo info(target);
+    QTemporaryFile temporary(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
+    if (!temporary.open())
+        throw std::runtime_error(
+            QStringLiteral("cannot write in %1: %2").arg(info.absolutePath(), temporary.errorString()).toStdString());
+    temporary.close();
+    design.setDeviceType(QStringLiteral("PDFFile"));
+    design.setTextFileName(temporary.fileName());
+    design.print();
+    temporary.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(temporary.fileName().toStdString(), info.absoluteFilePath().toStdString(), error);
+    if (error)
+        throw std::runtime_error(
+            QStringLiteral("cannot write %1: %2").arg(target, QString::fromStdString(error.message())).toStdString());
+    temporary.setAutoRemove(false); // renamed: nothing left to remove
+}
+
+} // namespace
+
+QString pdfUsage()
+{
+    return QStringLiteral(
+        "  r206 pdf --db DIR --company C --shipment S [--model sif|conferencia] [--number TEXT]\n"
+        "           [--issued DD/MM/YYYY] [--certificate TEXT] --out FILE\n"
+        "      Writes the shipment traceability report of company C and shipment S to the PDF FILE, as the\n"
+        "      report window prints it: model SIF (default) or Conferência, the report number, issue date\n"
+        "      and certificate number in the SIF captions (at most 25 characters each). Connects as rows\n"
+        "      does. Nothing to print: the window's message on standard error, exit status 1, no file.\n");
+}
+
+int pdf(const QStringList &args, Streams io)
+{
+    Options options;
+    if (const QString problem = parse(args, options); !problem.isEmpty()) {
+        io.err << "r206: " << problem << "\n\n" << usage() << pdfUsage();
+        return 2;
+    }
+    try {
+        erp::installDevelopmentDatabase();
+        format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy"); // as the plug-in sets it at load
+        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
+
+        db::Database database;
+        database.setDatabaseName(QStringLiteral("Data_Base"));
+        plugin::configureOwnConnection(database, options.database, installation, QString::number(options.company));
+
+        r206::PrintRequest request;
+        request.model = options.model;
+        request.empresa = double(options.company);
+        request.romaneio = double(options.shipment);
+        request.rastreabilidade = options.number;
+        request.dataEmissao = options.issued.isValid()
+            ? format::formatDateTime(format::current().shortDateFormat, QDateTime(options.issued, QTime(0, 0)))
+            : QString();
+        request.certificado = options.certificate;
+
+        r206::EmbarqueReport report;
+        report::Report *design = report.prepare(request);
+        if (report.empty()) {
+            io.err << QString::fromUtf8(r206::kNoDataMessage) << '\n';
+            return 1;
+        }
+        writeAtomically(*design, options.out);
+        return 0;
+    } catch (const settings::SettingsError &error) {
+        io.err << "r206: " << error.message() << '\n';
+    } catch (const db::DatabaseError &error) {
+        io.err << error.message() << '\n';
+    } catch (const std::exception &error) {
+        io.err << "r206: " << QString::fromUtf8(error.what()) << '\n';
+    }
+    return 1;
+}
+
+} // namespace r206tool
