@@ -36,7 +36,12 @@ QList<Diagnostic> diagnosticsOf(short handleType, void *handle)
         if (!SQL_SUCCEEDED(rc))
             break;
         const qsizetype kept = std::min<qsizetype>(length, qsizetype(std::size(text)) - 1);
-        result.append({fromWide(state, 5), int(native), withoutPrefixes(fromWide(text, kept))});
+        QString words = withoutPrefixes(fromWide(text, kept));
+        // Some drivers end the text with their native code in parentheses; it is kept apart.
+        const QString codeSuffix = QStringLiteral(" (%1)").arg(native);
+        if (words.endsWith(codeSuffix))
+            words.chop(codeSuffix.size());
+        result.append({fromWide(state, 5), int(native), words});
     }
     return result;
 }
