@@ -66,8 +66,8 @@ public:
 
     // An alias reached through ODBC, from its own section:
     //
-    //   [odbc ORVEL_PROD]
-    //   connection=DSN=ORVEL_PROD            ODBC connection string (DSN=... or DRIVER=...;...)
+    //   [odbc ERP_PROD]
+    //   connection=DSN=ERP_PROD              ODBC connection string (DSN=... or DRIVER=...;...)
     //   translate_dialect=no                 yes: a SQLite data source speaking the Oracle dialect
     //   schema_folder=/home/me/r206-db       SQLite data source: the schema files attached at login
     //

@@ -230,6 +230,16 @@ private Q_SLOTS:
         QTest::newRow("repeated names and quotes")
             << "select :a || ' '':a'' -- :b ' || :a x /* :c */, ':b' y, length(:a) n from dual"
             << Bindings{{"a", QStringLiteral("O'Brien; drop table x --")}} << true;
+        QTest::newRow("text that reads as a number") << "select :t x, :t || '' y from dual"
+                                                     << Bindings{{"t", QStringLiteral("007")}} << true;
+        QTest::newRow("whole numbers, then a fraction")
+            << "select decode(sequencial_romaneio, 1001, 2.5, sequencial_romaneio) x from orvel_ven.romaneio "
+               "order by sequencial_romaneio desc"
+            << Bindings{} << true;
+        QTest::newRow("null first, then numbers")
+            << "select decode(sequencial_romaneio, 1001, null, sequencial_romaneio) x from orvel_ven.romaneio "
+               "order by sequencial_romaneio"
+            << Bindings{} << true;
         QTest::newRow("update of no row") << "update orvel_ven.romaneio set observacao = observacao where 1 = 0"
                                           << Bindings{} << false;
         QTest::newRow("update of rows") << "update orvel_ven.romaneio set observacao = observacao where codigo_empresa = :e"

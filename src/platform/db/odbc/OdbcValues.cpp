@@ -189,9 +189,9 @@ std::vector<ColumnReader> describeColumns(
             reader.column.name = hint->name;
         if (hint && hint->type != FieldType::Unknown) {
             reader.column.type = hint->type;
-        } else if (translated && (sqlType == SQL_VARCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_LONGVARCHAR
-                                      || sqlType == SQL_WLONGVARCHAR)) {
-            // SQLite reports an expression without a declared type as text: its values tell.
+        } else if (translated && typeOfSqlType(sqlType) == FieldType::Integer) {
+            // SQLite's ODBC driver types an expression by its first row's value; later rows may
+            // hold fractions, so the values tell, as the embedded driver widens.
             reader.column.type = FieldType::Unknown;
             reader.inferred = true;
         } else {
