@@ -1,5 +1,6 @@
 #include "OdbcValues.h"
 
+#include "../sqlite/Statement.h"
 #include "../sqlite/oracle/Translator.h"
 
 #include <QDateTime>
@@ -16,21 +17,14 @@ QByteArray utf16Bytes(const QString &text)
     return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(SQLWCHAR)));
 }
 
-// As the embedded database stores dates: the day alone at midnight, else with the time of day.
-QString storedDateText(const QDateTime &value)
+// A value of fixed size, copied into the buffer ODBC reads at execution.
+template <typename T> void setFixed(BoundValue &bound, SQLSMALLINT cType, SQLSMALLINT sqlType, SQLULEN size, const T &value)
 {
-    return value.time() == QTime(0, 0) ? value.date().toString(Qt::ISODate)
-                                       : value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-QDateTime parseStoredDate(const QString &text)
-{
-    if (text.size() == 10)
-        return QDate::fromString(text, Qt::ISODate).startOfDay();
-    QDateTime value = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!value.isValid())
-        value = QDateTime::fromString(text.left(19), Qt::ISODate);
-    return value;
+    bound.cType = cType;
+    bound.sqlType = sqlType;
+    bound.columnSize = size;
+    bound.buffer = QByteArray(reinterpret_cast<const char *>(&value), sizeof(value));
+    bound.indicator = sizeof(value);
 }
 
 void setText(BoundValue &bound, const QString &text)
@@ -111,30 +105,18 @@ BoundValue boundValue(const QVariant &value, bool translated)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-    case QMetaType::Bool: {
-        const qint64 number = value.toLongLong();
-        bound.cType = SQL_C_SBIGINT;
-        bound.sqlType = SQL_BIGINT;
-        bound.columnSize = 19;
-        bound.buffer = QByteArray(reinterpret_cast<const char *>(&number), sizeof(number));
-        bound.indicator = sizeof(number);
+    case QMetaType::Bool:
+        setFixed(bound, SQL_C_SBIGINT, SQL_BIGINT, 19, value.toLongLong());
         return bound;
-    }
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        bound.cType = SQL_C_DOUBLE;
-        bound.sqlType = SQL_DOUBLE;
-        bound.columnSize = 15;
-        bound.buffer = QByteArray(reinterpret_cast<const char *>(&number), sizeof(number));
-        bound.indicator = sizeof(number);
+    case QMetaType::Float:
+        setFixed(bound, SQL_C_DOUBLE, SQL_DOUBLE, 15, value.toDouble());
         return bound;
-    }
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
         const QDateTime moment = value.toDateTime();
         if (translated) {
-            setText(bound, storedDateText(moment));
+            setText(bound, sqlite::storedDateText(moment));
             return bound;
         }
         SQL_TIMESTAMP_STRUCT stamp{};
@@ -144,11 +126,7 @@ BoundValue boundValue(const QVariant &value, bool translated)
         stamp.hour = SQLUSMALLINT(moment.time().hour());
         stamp.minute = SQLUSMALLINT(moment.time().minute());
         stamp.second = SQLUSMALLINT(moment.time().second());
-        bound.cType = SQL_C_TYPE_TIMESTAMP;
-        bound.sqlType = SQL_TYPE_TIMESTAMP;
-        bound.columnSize = 19;
-        bound.buffer = QByteArray(reinterpret_cast<const char *>(&stamp), sizeof(stamp));
-        bound.indicator = sizeof(stamp);
+        setFixed(bound, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, stamp);
         return bound;
     }
     default:
@@ -226,7 +204,7 @@ bool readValue(SQLHSTMT statement, SQLUSMALLINT column, ColumnReader &reader, QV
             QVariant text;
             if (!readText(statement, column, text))
                 return false;
-            const QDateTime moment = text.isNull() ? QDateTime() : parseStoredDate(text.toString());
+            const QDateTime moment = text.isNull() ? QDateTime() : sqlite::parseStoredDate(text.toString());
             value = moment.isValid() ? QVariant(moment) : QVariant();
             return true;
         }
