@@ -454,6 +454,25 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ÇÃO|1"));
     }
 
+    // The demo host on an ODBC alias: its session through ODBC, the plug-in adopting it, DBSync
+    // reading and deleting the host's rows through it.
+    void demoHostOnAnOdbcAlias()
+    {
+        QProcess host;
+        QTemporaryDir cwd;
+        host.setWorkingDirectory(cwd.path());
+        host.start(QStringLiteral(ERP_HOST_EXECUTABLE),
+            {QStringLiteral("--smoke"), QStringLiteral("--db"), QStringLiteral("ODBC_DEV"), QStringLiteral("--language"),
+                QStringLiteral("3")});
+        QVERIFY(host.waitForFinished(60000));
+        const QString out = QString::fromUtf8(host.readAllStandardOutput());
+        QVERIFY2(host.exitCode() == 0, qPrintable(QString::fromUtf8(host.readAllStandardError())));
+        QVERIFY2(out.contains(QLatin1String("parameter: DEFAULT COMPANY")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("language: 3")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("bde rows left: no")), qPrintable(out));
+        QVERIFY(!out.contains(m_settings.password));
+    }
+
     void cleanupTestCase()
     {
         m_odbc.reset();
