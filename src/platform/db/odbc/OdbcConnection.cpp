@@ -333,6 +333,8 @@ ResultSet OdbcConnection::run(
     StatementHandle statement(m_dbc);
     if (statement.get() == SQL_NULL_HSTMT)
         raise(SQL_HANDLE_DBC, m_dbc, QString());
+    // Exactly as written: no ODBC escape clause ({fn ...}, {d ...}) is rewritten by the driver.
+    SQLSetStmtAttr(statement.get(), SQL_ATTR_NOSCAN, reinterpret_cast<SQLPOINTER>(SQL_NOSCAN_ON), 0);
     if (!SQL_SUCCEEDED(SQLPrepareW(statement.get(), const_cast<SQLWCHAR *>(wide(text)), SQL_NTS)))
         raise(SQL_HANDLE_STMT, statement.get(), QString());
     SQLUSMALLINT position = 1;
