@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <deque>
-#include <mutex>
 #include <sql.h>
 #include <sqlext.h>
 
