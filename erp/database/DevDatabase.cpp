@@ -1,5 +1,6 @@
 #include "DevDatabase.h"
 
+#include "OdbcDataSources.h"
 #include "Routines.h"
 #include "Schema.h"
 #include "Seed.h"
@@ -104,16 +105,7 @@ void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const
         relaxSessionFileSyncs(db);
     }
 
-    const QString user = params.valueOr(QStringLiteral("USER NAME")).trimmed().toUpper();
-    if (keepsUserCredentials(db)) {
-        const QString password = params.valueOr(QStringLiteral("PASSWORD"));
-        if (password.isEmpty())
-            refuseNullPassword();
-        const std::optional<bool> accepted = checkCredential(db, QStringLiteral("USUARIO"), user, password);
-        if (!accepted.value_or(false))
-            db::raiseOracleError(1017, QStringLiteral("invalid username/password; logon denied"));
-    }
-    startRoutineSession(session, user);
+    logOn(db, session, params.valueOr(QStringLiteral("USER NAME")), params.valueOr(QStringLiteral("PASSWORD")));
 }
 
 QString resolveAlias(const QString &alias)
@@ -131,6 +123,29 @@ QString resolveAlias(const QString &alias)
 
 } // namespace
 
+void logOn(sqlite3 *db, db::sqlite::OracleSession &session, const QString &userName, const QString &password)
+{
+    const QString user = userName.trimmed().toUpper();
+    if (keepsUserCredentials(db)) {
+        if (password.isEmpty())
+            refuseNullPassword();
+        const std::optional<bool> accepted = checkCredential(db, QStringLiteral("USUARIO"), user, password);
+        if (!accepted.value_or(false))
+            db::raiseOracleError(1017, QStringLiteral("invalid username/password; logon denied"));
+    }
+    startRoutineSession(session, user);
+}
+
+void registerCatalog()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        for (const QString &schema : schemaNames())
+            db::sqlite::Catalog::addSchema(schema);
+        registerRoutines();
+    });
+}
+
 void attachSchemas(sqlite3 *db, const QString &dir)
 {
     for (const QString &schema : schemaNames())
@@ -141,10 +156,10 @@ void installDevelopmentDatabase()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
+        // Ahead of the embedded driver, so that the data layer's one driver name serves both kinds.
+        installOdbcDataSources();
         db::sqlite::registerSqliteDriver();
-        for (const QString &schema : schemaNames())
-            db::sqlite::Catalog::addSchema(schema);
-        registerRoutines();
+        registerCatalog();
         db::sqlite::SqliteDriver::setAliasResolver(resolveAlias);
         db::sqlite::SqliteDriver::addConnectionInitializer(initializeConnection);
     });

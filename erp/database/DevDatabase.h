@@ -39,7 +39,17 @@ struct Credentials
 
 // Registers the embedded driver, the schemas, the routines, the connection initializer and the
 // alias resolver. One explicit call per process; further calls do nothing.
+// Aliases with an [odbc ALIAS] section of the settings go through the ODBC driver (see
+// OdbcDataSources.h); the others through the embedded one.
 void installDevelopmentDatabase();
+
+// Registers the ERP's schemas and routines in the embedded driver's catalog; further calls do nothing.
+void registerCatalog();
+
+// The development database's login on a connection with the schemas attached: checks the user's
+// password against its stored digest (a database without digests accepts any user) and starts the
+// routines' session for `user`. Throws db::DatabaseError (ORA-01005, ORA-01017).
+void logOn(sqlite3 *db, db::sqlite::OracleSession &session, const QString &user, const QString &password);
 
 // Builds the database named NAME (SERVER NAME "mem:NAME") on a new connection whose main database
 // is in memory, before the login is checked. Without one, "mem:" names resolve to nothing.

@@ -19,6 +19,8 @@ QString hostDatabaseFolder(const std::optional<QString> &requested, const settin
     if (name.isEmpty())
         refuse(QStringLiteral("no database given (--db) and the installation settings %1 name no server alias")
                    .arg(settings::InstallationSettings::defaultPath()));
+    if (installation.odbcAlias(name))
+        return name; // reached through ODBC: the driver says at login what it cannot reach
     if (erp::isDevelopmentDatabase(name))
         return QDir(name).absolutePath();
     if (const std::optional<QString> folder = installation.folderForAlias(name)) {

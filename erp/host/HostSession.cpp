@@ -4,8 +4,16 @@
 
 #include <QDir>
 
+namespace {
+// An ODBC alias is the server's name as it stands; a folder is made absolute.
+QString serverName(const QString &databaseFolder, const settings::InstallationSettings &settings)
+{
+    return settings.odbcAlias(databaseFolder) ? databaseFolder : QDir(databaseFolder).absolutePath();
+}
+} // namespace
+
 HostSession::HostSession(const QString &databaseFolder, settings::InstallationSettings settings)
-    : m_folder(QDir(databaseFolder).absolutePath()),
+    : m_folder(serverName(databaseFolder, settings)),
       m_settings(std::move(settings)),
       m_database(std::make_unique<db::Database>())
 {

@@ -115,7 +115,7 @@ QString usage()
         "      looks like a number (digits, optional sign and decimal point) is bound as a float,\n"
         "      anything else as text. After \"--\" every argument is positional, so the statement\n"
         "      may start with \"--\".\n"
-        "  DIR may also be a server alias of the installation settings.\n");
+        "  DIR may also be a server alias of the installation settings ([aliases], or [odbc ALIAS] for sql).\n");
 }
 
 int init(const QStringList &args, Streams io)

@@ -81,12 +81,23 @@ void Database::setHandle(DBHandle handle)
 
 DriverConnection &Database::connection()
 {
+    if (m_state == State::OwnConnection && m_ownConnection->lost()) {
+        // Log in again, after-connect sequence included; the rows open queries hold stay theirs.
+        m_session.unregisterConnection(m_handle);
+        m_ownConnection.reset();
+        m_handle = nullptr;
+        m_state = State::Closed;
+    }
     if (m_state == State::Closed)
         open();
     if (m_state == State::OwnConnection)
         return *m_ownConnection;
-    if (DriverConnection *adopted = m_session.connectionOf(m_handle))
+    if (DriverConnection *adopted = m_session.connectionOf(m_handle)) {
+        if (adopted->lost())
+            throw DatabaseError(
+                QStringLiteral("The connection of the adopted database handle was lost; its owner must connect again"));
         return *adopted;
+    }
     // The owner closed the connection behind our back: forget it rather than use a dead handle.
     close();
     throw DatabaseError(QStringLiteral("Database handle is no longer valid"));

@@ -14,7 +14,12 @@ DatabaseError::DatabaseError(const QString &message) : std::runtime_error(messag
 DatabaseError::DatabaseError(int oracleCode, const QString &text)
     : std::runtime_error(oracleText(oracleCode, text).toStdString()),
       m_message(oracleText(oracleCode, text)),
-      m_oracleCode(oracleCode)
+      m_oracleCode(oracleCode),
+      m_nativeCode(oracleCode)
+{ }
+
+DatabaseError::DatabaseError(const QString &message, int nativeCode, const QString &sqlState)
+    : std::runtime_error(message.toStdString()), m_message(message), m_nativeCode(nativeCode), m_sqlState(sqlState)
 { }
 
 QString DatabaseError::text() const

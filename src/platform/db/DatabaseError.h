@@ -18,6 +18,9 @@ class DB_EXPORT DatabaseError : public std::runtime_error
 public:
     // A failure of the data layer itself.
     explicit DatabaseError(const QString &message);
+    // A failure a driver reported in its own terms (an ODBC diagnostic without an Oracle number):
+    // its native error code and SQLSTATE are kept beside the text.
+    DatabaseError(const QString &message, int nativeCode, const QString &sqlState);
 
     // "ORA-nnnnn: text" for the database's errors, the text alone otherwise.
     const QString &message() const noexcept { return m_message; }
@@ -25,6 +28,10 @@ public:
     QString text() const;
     // 942 for ORA-00942; 0 when the failure is not the database's.
     int oracleCode() const noexcept { return m_oracleCode; }
+    // The driver's own error number: Oracle's number for the database's errors, 0 when none.
+    int nativeCode() const noexcept { return m_nativeCode; }
+    // The ODBC SQLSTATE of a driver's failure; empty otherwise.
+    const QString &sqlState() const noexcept { return m_sqlState; }
 
 private:
     DatabaseError(int oracleCode, const QString &text);
@@ -32,6 +39,8 @@ private:
 
     QString m_message;
     int m_oracleCode = 0;
+    int m_nativeCode = 0;
+    QString m_sqlState;
 };
 
 // Raises an error whose text already reads "ORA-nnnnn: ...", as the engine passes on what a routine

@@ -37,6 +37,8 @@ class DB_EXPORT DriverConnection
 public:
     virtual ~DriverConnection();
     virtual ResultSet execute(const QString &sql, const Bindings &bindings) = 0;
+    // True once the link to the server is known to be gone; nothing more can run on it.
+    virtual bool lost() const { return false; }
 };
 
 class DB_EXPORT Driver

@@ -23,9 +23,9 @@ qsizetype skipQuoted(const QString &sql, qsizetype i, QChar quote)
 }
 } // namespace
 
-QStringList parameterNames(const QString &sql)
+std::vector<ParameterOccurrence> parameterOccurrences(const QString &sql)
 {
-    QStringList names;
+    std::vector<ParameterOccurrence> found;
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
@@ -43,14 +43,21 @@ QStringList parameterNames(const QString &sql)
             qsizetype end = i + 1;
             while (end < n && isNameChar(sql[end]))
                 ++end;
-            const QString name = sql.mid(i + 1, end - i - 1);
-            if (!names.contains(name, Qt::CaseInsensitive))
-                names << name;
+            found.push_back({sql.mid(i + 1, end - i - 1), i, end - i});
             i = end;
         } else {
             ++i;
         }
     }
+    return found;
+}
+
+QStringList parameterNames(const QString &sql)
+{
+    QStringList names;
+    for (const ParameterOccurrence &occurrence : parameterOccurrences(sql))
+        if (!names.contains(occurrence.name, Qt::CaseInsensitive))
+            names << occurrence.name;
     return names;
 }
 

@@ -16,6 +16,12 @@ namespace {
 // initialisers of other translation units may have run.
 constexpr QLatin1StringView databaseSection("database");
 constexpr QLatin1StringView aliasesSection("aliases");
+constexpr QLatin1StringView odbcSectionPrefix("odbc ");
+
+bool holdsPasswordAttribute(const QString &connection)
+{
+    return connection.contains(QLatin1String("PWD"), Qt::CaseInsensitive);
+}
 
 std::optional<qint64> wholeNumber(const QString &text)
 {
@@ -58,7 +64,12 @@ InstallationSettings InstallationSettings::load(const QString &path)
         return {};
     InstallationSettings result = parse(content->bytes, path);
     // As ssh does with keys: passwords that others may read are not used, whoever wrote the file.
-    if (content->exposed && (!result.password.isEmpty() || !result.rolePassword.isEmpty()))
+    bool connectionPassword = false;
+    for (const auto &[section, entries] : result.m_otherSections)
+        if (section.startsWith(odbcSectionPrefix))
+            for (const auto &[key, value] : entries)
+                connectionPassword = connectionPassword || holdsPasswordAttribute(value);
+    if (content->exposed && (!result.password.isEmpty() || !result.rolePassword.isEmpty() || connectionPassword))
         throw SettingsError(
             QStringLiteral("The settings file %1 holds passwords and other users may read it; make it private with: "
                            "chmod 600 %1")
@@ -181,6 +192,47 @@ QMap<QString, QString> InstallationSettings::aliasFolders() const
     for (const Alias &alias : m_aliases)
         result.insert(alias.name, alias.folder);
     return result;
+}
+
+std::optional<InstallationSettings::OdbcAlias> InstallationSettings::odbcAlias(const QString &alias) const
+{
+    const QString wanted = odbcSectionPrefix + alias.trimmed().toLower();
+    for (const auto &[section, entries] : m_otherSections) {
+        if (section != wanted)
+            continue;
+        OdbcAlias odbc;
+        for (const auto &[key, value] : entries) {
+            const QString name = key.toLower();
+            if (name == QLatin1String("connection"))
+                odbc.connection = value;
+            else if (name == QLatin1String("translate_dialect"))
+                odbc.translateDialect = QStringList{QStringLiteral("yes"), QStringLiteral("true"), QStringLiteral("1"),
+                    QStringLiteral("on")}
+                                            .contains(value.toLower());
+            else if (name == QLatin1String("schema_folder"))
+                odbc.schemaFolder = value;
+        }
+        return odbc;
+    }
+    return std::nullopt;
+}
+
+void InstallationSettings::setOdbcAlias(const QString &alias, const OdbcAlias &odbc)
+{
+    for (const QString &value : {alias, odbc.connection, odbc.schemaFolder})
+        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) || alias.contains(QLatin1Char(']')))
+            throw SettingsError(QStringLiteral("An ODBC setting of %1 holds a line break, or its name a ']'").arg(alias));
+    const QString section = odbcSectionPrefix + alias.trimmed().toLower();
+    QList<std::pair<QString, QString>> entries{{QStringLiteral("connection"), odbc.connection},
+        {QStringLiteral("translate_dialect"), odbc.translateDialect ? QStringLiteral("yes") : QStringLiteral("no")}};
+    if (!odbc.schemaFolder.isEmpty())
+        entries.append({QStringLiteral("schema_folder"), odbc.schemaFolder});
+    for (auto &[name, existing] : m_otherSections)
+        if (name == section) {
+            existing = entries;
+            return;
+        }
+    m_otherSections.append({section, entries});
 }
 
 qint64 InstallationSettings::effectiveClockOffsetSeconds() const

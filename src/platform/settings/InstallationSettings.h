@@ -64,6 +64,24 @@ public:
     void setAliasFolder(const QString &alias, const QString &folder);
     QMap<QString, QString> aliasFolders() const; // alias as written -> folder
 
+    // An alias reached through ODBC, from its own section:
+    //
+    //   [odbc ERP_PROD]
+    //   connection=DSN=ERP_PROD              ODBC connection string (DSN=... or DRIVER=...;...)
+    //   translate_dialect=no                 yes: a SQLite data source speaking the Oracle dialect
+    //   schema_folder=/home/me/r206-db       SQLite data source: the schema files attached at login
+    //
+    // The user and password of [database] log in; a PWD= in the connection string counts as a
+    // password (the file must then be private).
+    struct OdbcAlias
+    {
+        QString connection;
+        bool translateDialect = false;
+        QString schemaFolder;
+    };
+    std::optional<OdbcAlias> odbcAlias(const QString &alias) const;
+    void setOdbcAlias(const QString &alias, const OdbcAlias &odbc);
+
     // The SYSDATE clock offset in force: R206_CLOCK_OFFSET when it holds a whole number of seconds,
     // else the file's value. Throws SettingsError when it would put SYSDATE outside the years 1 to
     // 9999, as load() does for the file's value.

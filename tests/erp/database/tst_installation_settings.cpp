@@ -39,6 +39,8 @@ private Q_SLOTS:
     void roundTrip();
     void handWrittenFile();
     void missingFileGivesEmptySettings();
+    void odbcAliases();
+    void exposedConnectionPasswordIsRefused();
     void writtenForTheOwnerOnly();
     void lineBreaksAreRefusedWithoutShowingTheValue();
     void clockOffset_data();
@@ -121,6 +123,62 @@ void TestInstallationSettings::handWrittenFile()
     QVERIFY(text.contains(QLatin1String("extra_key=kept")));
     QVERIFY(text.contains(QLatin1String("[printing]\nprinter=Laser 1")));
     QCOMPARE(InstallationSettings::load(path).password, QStringLiteral("NEW"));
+}
+
+void TestInstallationSettings::odbcAliases()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    file.write("[database]\nserver_alias=PROD\n[aliases]\nDEV=/dev-db\n"
+               "[odbc Prod]\nconnection=DSN=ERP;Timeout=10\n\n"
+               "[ODBC LITE]\nconnection=DRIVER=SQLite3;Database=/x/main.sqlite\ntranslate_dialect=YES\n"
+               "schema_folder=/x\n");
+    file.close();
+
+    InstallationSettings read = InstallationSettings::load(path);
+    const auto prod = read.odbcAlias(QStringLiteral("prod"));
+    QVERIFY(prod.has_value());
+    QCOMPARE(prod->connection, QStringLiteral("DSN=ERP;Timeout=10"));
+    QCOMPARE(prod->translateDialect, false);
+    const auto lite = read.odbcAlias(QStringLiteral("Lite"));
+    QVERIFY(lite.has_value());
+    QCOMPARE(lite->translateDialect, true);
+    QCOMPARE(lite->schemaFolder, QStringLiteral("/x"));
+    QVERIFY(!read.odbcAlias(QStringLiteral("DEV")).has_value()); // an embedded alias
+    QVERIFY(!read.folderForAlias(QStringLiteral("PROD")).has_value());
+
+    read.setOdbcAlias(QStringLiteral("PROD"), {QStringLiteral("DSN=OTHER"), false, {}});
+    read.setOdbcAlias(QStringLiteral("NEW"), {QStringLiteral("DSN=NEW"), true, QStringLiteral("/n")});
+    read.save(path);
+    const InstallationSettings again = InstallationSettings::load(path);
+    QCOMPARE(again.odbcAlias(QStringLiteral("prod"))->connection, QStringLiteral("DSN=OTHER"));
+    QCOMPARE(again.odbcAlias(QStringLiteral("new"))->schemaFolder, QStringLiteral("/n"));
+    QCOMPARE(again.odbcAlias(QStringLiteral("lite"))->connection, lite->connection);
+    QVERIFY_THROWS_EXCEPTION(settings::SettingsError,
+        read.setOdbcAlias(QStringLiteral("X"), {QStringLiteral("DSN=A\nPWD=B"), false, {}}));
+}
+
+void TestInstallationSettings::exposedConnectionPasswordIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[odbc PROD]\nconnection=DSN=ERP;PWD=segredo\n");
+    file.close();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    try {
+        InstallationSettings::load(path);
+        QFAIL("an exposed connection password was used");
+    } catch (const settings::SettingsError &error) {
+        QVERIFY(error.message().contains(QLatin1String("chmod 600")));
+        QVERIFY(!error.message().contains(QLatin1String("segredo")));
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(InstallationSettings::load(path).odbcAlias(QStringLiteral("PROD"))->connection,
+        QStringLiteral("DSN=ERP;PWD=segredo"));
 }
 
 void TestInstallationSettings::missingFileGivesEmptySettings()

@@ -68,6 +68,41 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         QCOMPARE(db::parameterNames(sql), names);
     }
+
+    // What a driver with positional parameters sends: one '?' and one value per place a name is
+    // written, and nothing changed inside literals, quoted names or comments.
+    void positionalOccurrences_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("positional");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("repeated name, each place")
+            << "select :a, :B from t where x = :A" << "select ?, ? from t where x = ?" << QStringList{"a", "B", "A"};
+        QTest::newRow("quotes and comments untouched")
+            << "select ':a', 'it''s :a' || :a, \":a\" /* :a */ from t -- :a\nwhere k = :k"
+            << "select ':a', 'it''s :a' || ?, \":a\" /* :a */ from t -- :a\nwhere k = ?" << QStringList{"a", "k"};
+        QTest::newRow("assignment and block") << "BEGIN v := :x; p(:x); END;" << "BEGIN v := ?; p(?); END;"
+                                              << QStringList{"x", "x"};
+        QTest::newRow("name ends at a symbol") << "select :a||:b from dual" << "select ?||? from dual"
+                                               << QStringList{"a", "b"};
+    }
+    void positionalOccurrences()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, positional);
+        QFETCH(QStringList, names);
+        QString rewritten;
+        QStringList found;
+        qsizetype from = 0;
+        for (const db::ParameterOccurrence &occurrence : db::parameterOccurrences(sql)) {
+            rewritten += sql.mid(from, occurrence.position - from) + QLatin1Char('?');
+            from = occurrence.position + occurrence.length;
+            found << occurrence.name;
+        }
+        rewritten += sql.mid(from);
+        QCOMPARE(rewritten, positional);
+        QCOMPARE(found, names);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestParams)

@@ -9,16 +9,6 @@
 namespace db::sqlite {
 
 namespace {
-QDateTime parseStoredDate(const QString &text)
-{
-    if (text.size() == 10)
-        return QDate::fromString(text, Qt::ISODate).startOfDay();
-    QDateTime value = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!value.isValid())
-        value = QDateTime::fromString(text.left(19), Qt::ISODate);
-    return value;
-}
-
 FieldType typeFromStorage(int storage)
 {
     switch (storage) {

@@ -58,6 +58,6 @@ private:
     QHash<QString, TableColumns> m_tableColumns; // by upper-case "schema.table"
 };
 
-FieldType typeFromDeclaration(const QString &declaredType);
+DB_EXPORT FieldType typeFromDeclaration(const QString &declaredType);
 
 } // namespace db::sqlite

@@ -77,6 +77,12 @@ void registerSqliteDriver()
     std::call_once(registered, [] { registerDriver(std::make_shared<SqliteDriver>()); });
 }
 
+void registerDialect(sqlite3 *db, OracleSession *session)
+{
+    oracle::registerFunctions(db, session);
+    registerCatalogRoutines(db, session);
+}
+
 void SqliteDriver::addConnectionInitializer(ConnectionInitializer init)
 {
     initializers().push_back(std::move(init));
@@ -102,8 +108,7 @@ std::unique_ptr<DriverConnection> SqliteDriver::connect(const ParamList &params)
     exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
     if (!inMemory)
         attachFolder(db, server);
-    oracle::registerFunctions(db, &connection->session());
-    registerCatalogRoutines(db, &connection->session());
+    registerDialect(db, &connection->session());
     for (const ConnectionInitializer &init : initializers())
         init(db, connection->session(), params);
     return connection;

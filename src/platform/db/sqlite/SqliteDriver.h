@@ -31,4 +31,9 @@ public:
 // once at start-up by each program and by the plug-in; further calls do nothing.
 DB_EXPORT void registerSqliteDriver();
 
+// Adds the dialect's built-ins and the catalog's routines to a connection, as the driver does on
+// each of its own: also for connections others open (a loadable extension's). `session` must outlive
+// the connection. Throws DatabaseError.
+DB_EXPORT void registerDialect(sqlite3 *db, OracleSession *session);
+
 } // namespace db::sqlite

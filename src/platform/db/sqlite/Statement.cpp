@@ -31,6 +31,16 @@ QString storedDateText(const QDateTime &value)
                                        : value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QDateTime parseStoredDate(const QString &text)
+{
+    if (text.size() == 10)
+        return QDate::fromString(text, Qt::ISODate).startOfDay();
+    QDateTime value = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!value.isValid())
+        value = QDateTime::fromString(text.left(19), Qt::ISODate);
+    return value;
+}
+
 Statement &Statement::bind(int position, const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

@@ -70,5 +70,7 @@ DB_EXPORT QVariant scalar(sqlite3 *db, const QString &sql);
 
 // The canonical stored form of a date: the date alone at midnight, else with the time.
 DB_EXPORT QString storedDateText(const QDateTime &value);
+// A stored date read back: the day alone or with its time; invalid for any other text.
+DB_EXPORT QDateTime parseStoredDate(const QString &text);
 
 } // namespace db::sqlite

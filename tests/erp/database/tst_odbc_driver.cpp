@@ -1,0 +1,484 @@
+// The ODBC driver for real, through unixODBC and Debian's SQLite ODBC driver over a development
+// database's files, against the embedded driver on the same files: same statements, same answers.
+#include "erp/database/DevDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/db/odbc/OdbcConnection.h"
+#include "platform/db/odbc/OdbcDiagnostics.h"
+#include "platform/settings/InstallationSettings.h"
+#include "plugin/Lookups.h"
+#include "plugin/session/OwnConnection.h"
+#include "reports/r206/R206Queries.h"
+#include "search/SearchStatement.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <sql.h>
+#include <sqlext.h>
+
+namespace {
+
+using Bindings = QList<std::pair<QString, QVariant>>;
+
+struct Answer
+{
+    QStringList columns;
+    QList<int> types;
+    QList<QVariantList> rows;
+    qint64 affected = -1;
+    QString error;
+    int code = -1;
+};
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
+        return a.typeId() == b.typeId() && qFuzzyCompare(a.toDouble() + 1.0, b.toDouble() + 1.0);
+    return a.typeId() == b.typeId() && a == b;
+}
+
+Answer run(db::Database &database, const QString &sql, const Bindings &bindings, bool opens)
+{
+    Answer answer;
+    db::Query query;
+    query.setDatabase(&database);
+    query.setSql(sql);
+    try {
+        for (const auto &[name, value] : bindings)
+            query.paramByName(name).setValue(value);
+        if (!opens) {
+            query.execSql();
+            answer.affected = query.rowsAffected();
+            return answer;
+        }
+        query.open();
+        for (int c = 0; c < query.fieldCount(); ++c) {
+            answer.columns << query.field(c).fieldName();
+            answer.types << int(query.field(c).dataType());
+        }
+        for (int r = 0; r < query.recordCount(); ++r) {
+            QVariantList row;
+            for (int c = 0; c < query.fieldCount(); ++c)
+                row << query.valueAt(r, c);
+            answer.rows << row;
+        }
+    } catch (const db::DatabaseError &error) {
+        answer.error = error.message();
+        answer.code = error.oracleCode();
+    }
+    return answer;
+}
+
+QString randomPassword()
+{
+    return QStringLiteral("P") + QUuid::createUuid().toString(QUuid::Id128).left(19);
+}
+
+db::odbc::OdbcConnection *odbcOf(db::Database &database)
+{
+    return dynamic_cast<db::odbc::OdbcConnection *>(&database.connection());
+}
+
+} // namespace
+
+class TestOdbcDriver : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_settingsPath;
+    settings::InstallationSettings m_settings;
+    erp::ShipmentRef m_shipment;
+    QDateTime m_departureWithTime;
+    std::unique_ptr<db::Database> m_embedded;
+    std::unique_ptr<db::Database> m_odbc;
+
+    std::unique_ptr<db::Database> connect(const QString &alias, const QString &password = {}, const QString &name = {})
+    {
+        auto database = std::make_unique<db::Database>();
+        database->setDatabaseName(name);
+        plugin::configureOwnConnection(*database,
+            plugin::OwnLogin{alias, m_settings.userName, password.isEmpty() ? m_settings.password : password,
+                m_settings.rolePassword, QStringLiteral("1")});
+        database->open();
+        return database;
+    }
+
+    // A data source that is no ERP database: its login alone, no after-connect sequence.
+    std::unique_ptr<db::Database> connectRaw(const QString &alias)
+    {
+        auto database = std::make_unique<db::Database>();
+        database->setParams(db::ParamList({QStringLiteral("SERVER NAME=") + alias,
+            QStringLiteral("USER NAME=") + m_settings.userName, QStringLiteral("PASSWORD=") + m_settings.password}));
+        database->open();
+        return database;
+    }
+
+    void saveSettings() { m_settings.save(m_settingsPath); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(QStringLiteral(SQLITE_ODBC_DRIVER)))
+            QSKIP("Debian's SQLite ODBC driver (package libsqliteodbc) is not installed: scripts/setup installs it");
+        QVERIFY(m_dir.isValid());
+        m_folder = m_dir.filePath(QStringLiteral("db"));
+        m_settings.serverAlias = QStringLiteral("EMB");
+        m_settings.userName = QStringLiteral("ORVEL");
+        m_settings.password = randomPassword();
+        m_settings.rolePassword = QStringLiteral("R") + QUuid::createUuid().toString(QUuid::Id128).left(28).toUpper();
+        erp::createDatabase(m_folder, erp::Seed::Demo,
+            {m_settings.userName, m_settings.password, m_settings.rolePassword, 1000});
+        m_shipment = erp::generateShipment(m_folder, 60, 1);
+
+        m_settings.setAliasFolder(QStringLiteral("EMB"), m_folder);
+        m_settings.setOdbcAlias(QStringLiteral("ODBC_DEV"), {QStringLiteral("DSN=R206_TEST"), true, m_folder});
+        // The Oracle way: statements as written, no login of ours; here SQLite's own file.
+        m_settings.setOdbcAlias(QStringLiteral("RAW_SQLITE"), {QStringLiteral("DSN=R206_RAW"), false, {}});
+        m_settingsPath = m_dir.filePath(QStringLiteral("settings.ini"));
+        saveSettings();
+        qputenv("R206_SETTINGS", m_settingsPath.toLocal8Bit());
+
+        // Our own driver manager configuration, never the system's.
+        QFile odbcinst(m_dir.filePath(QStringLiteral("odbcinst.ini")));
+        QVERIFY(odbcinst.open(QIODevice::WriteOnly));
+        odbcinst.write("[SQLite3]\nDriver=" SQLITE_ODBC_DRIVER "\n");
+        odbcinst.close();
+        QFile odbc(m_dir.filePath(QStringLiteral("odbc.ini")));
+        QVERIFY(odbc.open(QIODevice::WriteOnly));
+        odbc.write(QStringLiteral("[R206_TEST]\nDriver=SQLite3\nDatabase=%1/main.sqlite\nLoadExt=%2\nTimeout=5000\n\n"
+                                  "[R206_RAW]\nDriver=SQLite3\nDatabase=%1/orvel_fis.db\nTimeout=5000\n")
+                       .arg(m_folder, QStringLiteral(SQLITE_EXTENSION))
+                       .toUtf8());
+        odbc.close();
+        qputenv("ODBCSYSINI", m_dir.path().toLocal8Bit());
+        qputenv("ODBCINI", odbc.fileName().toLocal8Bit());
+
+        erp::installDevelopmentDatabase();
+        m_embedded = connect(QStringLiteral("EMB"));
+        m_odbc = connect(QStringLiteral("ODBC_DEV"));
+        QVERIFY(odbcOf(*m_odbc));
+        QVERIFY(!odbcOf(*m_embedded));
+
+        Answer departure = run(*m_embedded,
+            QStringLiteral("select data from orvel_ven.romaneio where data <> trunc(data) order by sequencial_romaneio"),
+            {}, true);
+        QVERIFY2(!departure.rows.isEmpty(), qPrintable(departure.error));
+        m_departureWithTime = departure.rows.first().first().toDateTime();
+    }
+
+    void sameAnswersThroughBothDrivers_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<Bindings>("bindings");
+        QTest::addColumn<bool>("opens");
+        const double company = 1;
+        const double shipment = double(m_shipment.shipment);
+
+        QTest::newRow("R206 main query") << r206::relatorioEmbarqueSql().join(QLatin1Char('\n'))
+                                         << Bindings{{"CODIGO_EMPRESA", company}, {"SEQUENCIAL_ROMANEIO", shipment}}
+                                         << true;
+        QTest::newRow("company box") << r206::empresaSql().join(QLatin1Char('\n')) << Bindings{} << true;
+        QTest::newRow("lookup: region of the shipment")
+            << plugin::valorCampoSql(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
+                   QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
+                   QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"))
+                   .join(QLatin1Char('\n'))
+            << Bindings{{"1", QString::number(m_shipment.shipment)}} << true;
+        QTest::newRow("lookup: company name")
+            << "select RAZAO_SOCIAL NOME from ORVEL_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"
+            << Bindings{{"empresa", company}} << true;
+        QTest::newRow("lookup: current company") << "select ORVEL.PKG_ORVEL.Get_Empresa EMPRESA from dual"
+                                                 << Bindings{} << true;
+
+        QStringList search = search::wrappedStatement(
+            QStringLiteral("SELECT ro.sequencial_romaneio ROMANEIO, ro.placa_veiculo PLACA, rv.nome REGIAO, "
+                           "ro.data_saida SAIDA FROM orvel_ven.romaneio ro, orvel_fin.regiao_venda rv "
+                           "WHERE rv.sequencial_regiao_venda (+) = ro.sequencial_regiao_venda"),
+            QStringLiteral("ROMANEIO"));
+        search::setSearchCondition(search, search::columnExpression(search::CaseMode::Upper, QStringLiteral("PLACA"))
+                + QLatin1Char(' ') + search::predicado(QStringLiteral("Contendo"), QStringLiteral("q")));
+        QTest::newRow("search: plate containing q") << search.join(QLatin1Char('\n')) << Bindings{} << true;
+
+        QTest::newRow("nulls in table columns")
+            << "select sequencial_romaneio, carregamento, observacao, data, data_saida from orvel_ven.romaneio "
+               "order by sequencial_romaneio"
+            << Bindings{} << true;
+        QTest::newRow("nulls of each type")
+            << "select to_number(null) n, to_char(null) t, to_date(null) d, :ni i, :nf f, :nt s, :nd dd from dual"
+            << Bindings{{"ni", QVariant(QMetaType::fromType<qint64>())}, {"nf", QVariant(QMetaType::fromType<double>())},
+                   {"nt", QVariant(QMetaType::fromType<QString>())}, {"nd", QVariant(QMetaType::fromType<QDateTime>())}}
+            << true;
+        QTest::newRow("date with a time of day")
+            << "select sequencial_romaneio, data, to_char(data, 'DD/MM/YYYY HH24:MI:SS') quando, trunc(data) dia "
+               "from orvel_ven.romaneio where data = :d"
+            << Bindings{{"d", m_departureWithTime}} << true;
+        QTest::newRow("expressions and bound types")
+            << "select decode(:k, 1, 'um', 2, 'dois', 'outro') d, nvl(:t, 'vazio') n, :k + 0.5 f, :k * 2 i, "
+               "to_char(:quando, 'DD/MM/YYYY HH24:MI:SS') w from dual"
+            << Bindings{{"k", qint64(2)}, {"t", QString()}, {"quando", QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12))}}
+            << true;
+        QTest::newRow("repeated names and quotes")
+            << "select :a || ' '':a'' -- :b ' || :a x /* :c */, ':b' y, length(:a) n from dual"
+            << Bindings{{"a", QStringLiteral("O'Brien; drop table x --")}} << true;
+        QTest::newRow("text that reads as a number") << "select :t x, :t || '' y from dual"
+                                                     << Bindings{{"t", QStringLiteral("007")}} << true;
+        QTest::newRow("whole numbers, then a fraction")
+            << "select decode(sequencial_romaneio, 1001, 2.5, sequencial_romaneio) x from orvel_ven.romaneio "
+               "order by sequencial_romaneio desc"
+            << Bindings{} << true;
+        QTest::newRow("null first, then numbers")
+            << "select decode(sequencial_romaneio, 1001, null, sequencial_romaneio) x from orvel_ven.romaneio "
+               "order by sequencial_romaneio"
+            << Bindings{} << true;
+        QTest::newRow("update of no row") << "update orvel_ven.romaneio set observacao = observacao where 1 = 0"
+                                          << Bindings{} << false;
+        QTest::newRow("update of rows") << "update orvel_ven.romaneio set observacao = observacao where codigo_empresa = :e"
+                                        << Bindings{{"e", company}} << false;
+        QTest::newRow("PL/SQL block") << "BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;"
+                                      << Bindings{{"empresa", company}} << false;
+        QTest::newRow("error: missing table") << "select * from orvel.nao_existe" << Bindings{} << true;
+        QTest::newRow("error: raised by a routine")
+            << "BEGIN ORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.teste_ctb_online('x'); END;" << Bindings{} << false;
+        QTest::newRow("error: wrong syntax") << "select from where" << Bindings{} << true;
+        QTest::newRow("error: two statements in one text") << "select 1 from dual; delete orvel.orvel_session"
+                                                           << Bindings{} << true;
+    }
+    void sameAnswersThroughBothDrivers()
+    {
+        QFETCH(QString, sql);
+        QFETCH(Bindings, bindings);
+        QFETCH(bool, opens);
+        const Answer embedded = run(*m_embedded, sql, bindings, opens);
+        const Answer odbc = run(*m_odbc, sql, bindings, opens);
+        QCOMPARE(odbc.error, embedded.error);
+        QCOMPARE(odbc.code, embedded.code);
+        QCOMPARE(odbc.affected, embedded.affected);
+        QCOMPARE(odbc.columns, embedded.columns);
+        QCOMPARE(odbc.types, embedded.types);
+        QCOMPARE(odbc.rows.size(), embedded.rows.size());
+        for (int r = 0; r < embedded.rows.size(); ++r)
+            for (int c = 0; c < embedded.columns.size(); ++c)
+                QVERIFY2(sameValue(odbc.rows[r][c], embedded.rows[r][c]),
+                    qPrintable(QStringLiteral("row %1 column %2: %3 against %4")
+                                   .arg(r)
+                                   .arg(embedded.columns[c], odbc.rows[r][c].toString(),
+                                       embedded.rows[r][c].toString())));
+        if (QByteArray(QTest::currentDataTag()) == "R206 main query")
+            QVERIFY(!embedded.rows.isEmpty());
+        if (QByteArray(QTest::currentDataTag()).startsWith("error"))
+            QVERIFY(embedded.code > 0);
+    }
+
+    void plugInLookupsOnEitherDriver()
+    {
+        QList<QVariantList> results;
+        for (const QString alias : {QStringLiteral("EMB"), QStringLiteral("ODBC_DEV")}) {
+            std::unique_ptr<db::Database> database = connect(alias, {}, QStringLiteral("Data_Base"));
+            QVariant region;
+            plugin::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
+                QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
+                QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), m_shipment.shipment, region);
+            QVariant company;
+            plugin::GetEmpresaPadrao(company);
+            results << QVariantList{plugin::GetNomeEmpresa(1), region, company};
+        }
+        QCOMPARE(results[1], results[0]);
+        QVERIFY(!results[0][0].toString().isEmpty());
+        QCOMPARE(results[0][2].toInt(), 1);
+    }
+
+    // A data source without translation gets the text as written, and its errors keep the
+    // driver's own code: SQLite's here, Oracle's number when the text carries one.
+    void passThroughKeepsNativeCodes()
+    {
+        std::unique_ptr<db::Database> raw = connectRaw(QStringLiteral("RAW_SQLITE"));
+        QCOMPARE(odbcOf(*raw)->translatesDialect(), false);
+
+        Answer missing = run(*raw, QStringLiteral("select * from nada"), {}, true);
+        QVERIFY2(missing.error.contains(QLatin1String("no such table: nada")), qPrintable(missing.error));
+        QCOMPARE(missing.code, 0);
+        try {
+            odbcOf(*raw)->execute(QStringLiteral("select * from nada"), {});
+            QFAIL("no error");
+        } catch (const db::DatabaseError &error) {
+            QCOMPARE(error.nativeCode(), 1); // SQLITE_ERROR
+            QVERIFY(!error.sqlState().isEmpty());
+        }
+        // Oracle's dialect is not translated here.
+        QVERIFY(!run(*raw, QStringLiteral("select sysdate from dual"), {}, true).error.isEmpty());
+        Answer native = run(*raw, QStringLiteral("select codigo_empresa from empresa where codigo_empresa in (:c, :c)"),
+            {{QStringLiteral("c"), qint64(1)}}, true);
+        QCOMPARE(native.error, QString());
+        QCOMPARE(native.rows, (QList<QVariantList>{{qint64(1)}}));
+
+        QCOMPARE(run(*raw, QStringLiteral("create temp table ora (x)"), {}, false).error, QString());
+        QCOMPARE(run(*raw,
+                     QStringLiteral("create temp trigger ora_raise before insert on ora begin "
+                                    "select raise(abort, 'ORA-01476: divisor is equal to zero'); end"),
+                     {}, false)
+                     .error,
+            QString());
+        const Answer oracle = run(*raw, QStringLiteral("insert into ora values (1)"), {}, false);
+        QCOMPARE(oracle.code, 1476);
+        QCOMPARE(oracle.error, QStringLiteral("ORA-01476: divisor is equal to zero"));
+    }
+
+    void transactions()
+    {
+        std::unique_ptr<db::Database> raw = connectRaw(QStringLiteral("RAW_SQLITE"));
+        db::odbc::OdbcConnection *connection = odbcOf(*raw);
+        connection->executeNative(QStringLiteral("create temp table moves (x)"));
+        const auto count = [&] {
+            return connection->executeNative(QStringLiteral("select count(*) from moves")).rows.at(0).at(0).toLongLong();
+        };
+        connection->startTransaction();
+        connection->executeNative(QStringLiteral("insert into moves values (:x)"), {{QStringLiteral("x"), 1}});
+        QCOMPARE(count(), 1);
+        connection->rollback();
+        QCOMPARE(count(), 0);
+        connection->startTransaction();
+        connection->executeNative(QStringLiteral("insert into moves values (:x)"), {{QStringLiteral("x"), 2}});
+        connection->commit();
+        QCOMPARE(count(), 1);
+        QVERIFY(!connection->inTransaction());
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, connection->commit());
+    }
+
+    // The link goes away behind the driver's back (as a dropped network does): the statement fails
+    // saying so, and the component's next statement logs in again, after-connect sequence included.
+    void droppedConnection()
+    {
+        std::unique_ptr<db::Database> database = connect(QStringLiteral("ODBC_DEV"));
+        db::odbc::OdbcConnection *connection = odbcOf(*database);
+        run(*database, QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(3); END;"), {}, false);
+        QVERIFY(SQL_SUCCEEDED(SQLDisconnect(static_cast<SQLHDBC>(connection->nativeHandle()))));
+
+        const Answer failed = run(*database, QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa from dual"), {}, true);
+        QVERIFY2(failed.error.contains(QLatin1String("is lost; the next statement connects again")),
+            qPrintable(failed.error));
+        QVERIFY(database->connected());
+
+        const Answer again = run(*database, QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa from dual"), {}, true);
+        QCOMPARE(again.error, QString());
+        QCOMPARE(again.rows, (QList<QVariantList>{{1.0}})); // DEFAULT COMPANY of a fresh login
+        QVERIFY(odbcOf(*database) != nullptr && !odbcOf(*database)->lost());
+    }
+
+    // The host's ODBC session handed over: the plug-in's component adopts it and works on it; once
+    // the host's link is lost, the plug-in is told so instead of using a dead connection.
+    void adoptedHandleOfEitherDriver_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::newRow("embedded") << "EMB";
+        QTest::newRow("ODBC") << "ODBC_DEV";
+    }
+    void adoptedHandleOfEitherDriver()
+    {
+        QFETCH(QString, alias);
+        std::unique_ptr<db::Database> host = connect(alias);
+        db::Database plugIn;
+        plugIn.setHandle(host->handle());
+        QCOMPARE(plugIn.state(), db::Database::State::AdoptedHandle);
+        const Answer company = run(plugIn, QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa EMPRESA from dual"), {}, true);
+        QCOMPARE(company.error, QString());
+        QCOMPARE(company.rows, (QList<QVariantList>{{1.0}}));
+        if (auto *connection = odbcOf(*host)) {
+            SQLDisconnect(static_cast<SQLHDBC>(connection->nativeHandle()));
+            QVERIFY(!run(plugIn, QStringLiteral("select 1 from dual"), {}, true).error.isEmpty());
+            const Answer told = run(plugIn, QStringLiteral("select 1 from dual"), {}, true);
+            QVERIFY2(told.error.contains(QLatin1String("adopted database handle was lost")), qPrintable(told.error));
+        }
+    }
+
+    void noPasswordInAnyErrorText_data()
+    {
+        QTest::addColumn<QString>("connection"); // %1: the secret
+        QTest::addColumn<bool>("translate");
+        QTest::addColumn<bool>("secretLogsIn"); // the secret is the login's password, else only in the string
+        QTest::newRow("wrong password") << "DSN=R206_TEST" << true << true;
+        QTest::newRow("unknown data source, password in the string") << "DSN=R206_NOWHERE;PWD={%1}" << false << false;
+        QTest::newRow("driver path echoed") << "DRIVER=/nonexistent/%1/odbc.so" << false << true;
+        QTest::newRow("database path echoed") << "DRIVER=SQLite3;Database=/nonexistent/%1/x.db;NoCreat=1" << false
+                                              << true;
+    }
+    void noPasswordInAnyErrorText()
+    {
+        QFETCH(QString, connection);
+        QFETCH(bool, translate);
+        QFETCH(bool, secretLogsIn);
+        const QString secret = randomPassword();
+        if (connection.contains(QLatin1String("%1")))
+            connection = connection.arg(secret);
+        m_settings.setOdbcAlias(QStringLiteral("SECRET_TEST"), {connection, translate, m_folder});
+        saveSettings();
+        QString message;
+        try {
+            connect(QStringLiteral("SECRET_TEST"), secretLogsIn ? secret : m_settings.password);
+        } catch (const db::DatabaseError &error) {
+            message = error.message() + QLatin1Char('|') + QString::fromUtf8(error.what());
+        }
+        QVERIFY2(!message.isEmpty(), "the login did not fail");
+        QVERIFY2(!message.contains(secret), qPrintable(message));
+        if (!translate)
+            QVERIFY2(message.contains(QLatin1String("SECRET_TEST")), qPrintable(message)); // says which alias
+        else
+            QVERIFY2(message.startsWith(QLatin1String("ORA-01017")), qPrintable(message));
+    }
+
+    void masksEverySecret()
+    {
+        QCOMPARE(db::odbc::masked(QStringLiteral("open /x/abc123/y and abc123"), {QStringLiteral("abc123")}),
+            QStringLiteral("open /x/***/y and ***"));
+    }
+
+    // The same extension serves the sqlite3 tool: the dialect's built-ins and the ERP's routines.
+    void extensionLoadsInTheSqliteTool()
+    {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+            {QStringLiteral(":memory:"), QStringLiteral(".load " SQLITE_EXTENSION),
+                QStringLiteral("select ora_upper('ção'), \"sys.r206_logon\"('ORVEL', '', 0);")});
+        if (!sqlite.waitForStarted())
+            QSKIP("the sqlite3 tool is not installed");
+        QVERIFY(sqlite.waitForFinished());
+        QCOMPARE(QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed(), QStringLiteral("ÇÃO|1"));
+    }
+
+    // The demo host on an ODBC alias: its session through ODBC, the plug-in adopting it, DBSync
+    // reading and deleting the host's rows through it.
+    void demoHostOnAnOdbcAlias()
+    {
+        QProcess host;
+        QTemporaryDir cwd;
+        host.setWorkingDirectory(cwd.path());
+        host.start(QStringLiteral(ERP_HOST_EXECUTABLE),
+            {QStringLiteral("--smoke"), QStringLiteral("--db"), QStringLiteral("ODBC_DEV"), QStringLiteral("--language"),
+                QStringLiteral("3")});
+        QVERIFY(host.waitForFinished(60000));
+        const QString out = QString::fromUtf8(host.readAllStandardOutput());
+        QVERIFY2(host.exitCode() == 0, qPrintable(QString::fromUtf8(host.readAllStandardError())));
+        QVERIFY2(out.contains(QLatin1String("parameter: DEFAULT COMPANY")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("language: 3")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("bde rows left: no")), qPrintable(out));
+        QVERIFY(!out.contains(m_settings.password));
+    }
+
+    void cleanupTestCase()
+    {
+        m_odbc.reset();
+        m_embedded.reset();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOdbcDriver)
+#include "tst_odbc_driver.moc"
