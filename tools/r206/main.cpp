@@ -1,4 +1,5 @@
 #include "RowsCommand.h"
+#include "XlsxCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,10 +16,12 @@ int main(int argc, char *argv[])
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
     if (command == QLatin1String("rows"))
         return r206tool::rows(args, io);
+    if (command == QLatin1String("xlsx"))
+        return r206tool::xlsx(args, io);
     if (command == QLatin1String("help") || command == QLatin1String("--help")) {
-        out << r206tool::usage();
+        out << r206tool::usage() << r206tool::xlsxUsage();
         return 0;
     }
-    err << r206tool::usage();
+    err << r206tool::usage() << r206tool::xlsxUsage();
     return 2;
 }
