@@ -1,6 +1,7 @@
 /* bench-xlsx-plain ROWS FILE
  * The same cells as the export benchmark, written straight with libxlsxwriter in its constant-memory
- * mode; prints the seconds from the first call to the file closed, and its peak resident size in kB. */
+ * mode; prints the seconds from the first call to the file closed (wall clock, then processor time)
+ * and its peak resident size in kB. */
 #include "bench_cells.h"
 
 #include <stdlib.h>
@@ -21,10 +22,10 @@ static long peak_kb(void)
     return kb;
 }
 
-static double now(void)
+static double clock_seconds(clockid_t id)
 {
     struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(id, &t);
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
 }
 
@@ -33,7 +34,8 @@ int main(int argc, char **argv)
     if (argc != 3)
         return 2;
     const long long rows = atoll(argv[1]);
-    const double start = now();
+    const double start = clock_seconds(CLOCK_MONOTONIC);
+    const double start_cpu = clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
     lxw_workbook_options options = {.constant_memory = LXW_TRUE, .tmpdir = NULL, .use_zip64 = LXW_TRUE};
     lxw_workbook *book = workbook_new_opt(argv[2], &options);
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Relat\xc3\xb3rio");
@@ -62,6 +64,7 @@ int main(int argc, char **argv)
     }
     if (workbook_close(book) != LXW_NO_ERROR)
         return 1;
-    printf("%.3f %ld\n", now() - start, peak_kb());
+    printf("%.3f %.3f %ld\n", clock_seconds(CLOCK_MONOTONIC) - start,
+           clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - start_cpu, peak_kb());
     return 0;
 }

@@ -21,20 +21,30 @@ void writeQueryRows(db::Query &query, sheet::Worksheet &sheet)
     for (int row = 1; !query.eof(); ++row, query.next()) {
         for (int c = 0; c < fields; ++c) {
             const db::Field &field = *columns[std::size_t(c)];
+            // One read of the value; the field's own conversions only where it is not yet of its type.
+            const QVariant value = query.valueAt(query.recNo(), c);
+            const bool null = !value.isValid() || value.isNull();
             switch (field.dataType()) {
             case db::FieldType::Float:
-                sheet.setFloat(c, row, field.asFloat()); // null reads as 0
+                sheet.setFloat(c, row, null ? 0.0 : value.typeId() == QMetaType::Double ? value.toDouble() : field.asFloat());
                 break;
             case db::FieldType::Integer:
-                sheet.setInteger64(c, row, field.asInteger());
+                sheet.setInteger64(c, row,
+                    null ? 0 : value.typeId() == QMetaType::LongLong ? value.toLongLong() : field.asInteger());
                 break;
             case db::FieldType::Date:
             case db::FieldType::DateTime:
-                sheet.setDateTime(c, row, field.isNull() ? 0.0 : format::toDays(field.asDateTime()));
+                sheet.setDateTime(c, row,
+                    null                                           ? 0.0
+                        : value.typeId() == QMetaType::QDateTime ? format::toDays(value.toDateTime())
+                                                                 : format::toDays(field.asDateTime()));
                 break;
             case db::FieldType::Text:
             case db::FieldType::Unknown:
-                sheet.setText(c, row, field.displayText());
+                sheet.setText(c, row,
+                    null                                   ? QString()
+                        : field.displayFormat().isEmpty() ? value.toString()
+                                                          : field.displayText());
                 break;
             }
         }

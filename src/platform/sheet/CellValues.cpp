@@ -42,8 +42,27 @@ std::size_t sequenceLength(unsigned char lead)
 
 } // namespace
 
+namespace {
+// Most texts need neither a cut nor an escape: no control character, no '_', no U+FFFE/U+FFFF.
+bool plain(std::string_view utf8)
+{
+    if (utf8.size() > std::size_t(maxCellTextLength))
+        return false;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == '_' || byte == 0xEF)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void prepareCellText(std::string &out, std::string_view utf8)
 {
+    if (plain(utf8)) {
+        out.assign(utf8);
+        return;
+    }
     out.clear();
     out.reserve(utf8.size());
     int units = 0;
