@@ -1,5 +1,6 @@
 #include "SpeedButton.h"
 
+#include "StyleIcon.h"
 #include "platform/app/Guard.h"
 
 #include <QStyleOptionToolButton>
@@ -21,7 +22,7 @@ TSpeedButton::TSpeedButton(
     setObjectName(name);
     setText(caption);
     setToolTip(hint);
-    setIcon(style()->standardIcon(picture)); // the icon's disabled mode is the second picture state
+    setIcon(styleIcon(picture, this)); // the icon's disabled mode is the second picture state
     setIconSize(pictureSize);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);

@@ -39,7 +39,7 @@ void ensureQApplication()
 void initializeModules()
 {
     db::sqlite::registerSqliteDriver();
-    webservices::initializeWebServiceModules();
+    webservices::deferWebServiceModules();
     json::initializeFieldMappings();
 }
 

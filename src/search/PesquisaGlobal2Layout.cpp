@@ -1,6 +1,7 @@
 #include "PesquisaGlobal2.h"
 
 #include "framework/SpeedButton.h"
+#include "framework/StyleIcon.h"
 #include "framework/ToolBarBand.h"
 #include "platform/app/Guard.h"
 #include "platform/grid/DBGrid.h"
@@ -48,7 +49,7 @@ void TF_PesquisaGlobal2::buildLayout()
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
-    B_Pesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    B_Pesquisa->setIcon(framework::styleIcon(QStyle::SP_FileDialogContentsView, B_Pesquisa));
     B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     B_Pesquisa->setAutoRaise(true);
     B_Pesquisa->setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,7 @@
 #include "PesquisaGlobal5Report.h"
 
 #include "ActiveRowDelegate.h"
+#include "framework/StyleIcon.h"
 #include "framework/SpeedButton.h"
 #include "framework/ToolBarBand.h"
 #include "platform/app/Guard.h"
@@ -23,7 +24,7 @@ QToolButton *tickButton(QWidget *parent, const QString &name, const QString &hin
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(hint);
-    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIcon(framework::styleIcon(picture, button));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(28, 27);

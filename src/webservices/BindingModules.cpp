@@ -1,6 +1,7 @@
 #include "webservices/BindingModules.h"
 
 #include "platform/soap/InvokableRegistry.h"
+#include "platform/soap/PendingRegistration.h"
 #include "platform/soap/RemotableTypeRegistry.h"
 #include "webservices/CatalogueText.h"
 #include "webservices/ModuleRegistration.h"
@@ -64,8 +65,14 @@ void initializeWebServiceModule(const QString &module)
     registerOne(module, shared);
 }
 
+void deferWebServiceModules()
+{
+    soap::deferRegistration(&initializeWebServiceModules);
+}
+
 void finalizeWebServiceModules()
 {
+    soap::dropPendingRegistration();
     soap::InvokableRegistry::instance().clear();
     soap::RemotableTypeRegistry::instance().clear();
     registeredModules().clear();

@@ -12,6 +12,10 @@ std::span<const char16_t *const> bindingModules();
 // runtime's registries, then the registries are sealed. A module already registered registers nothing.
 void initializeWebServiceModules();
 
+// The same, run when a registry is first read instead of now (what the plug-in's load does:
+// most sessions never call a service, and reading the catalogues costs milliseconds).
+void deferWebServiceModules();
+
 // Runs one module's initialisation (a second run does nothing); for callers that load one module.
 void initializeWebServiceModule(const QString &module);
 

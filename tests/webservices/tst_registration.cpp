@@ -1,4 +1,5 @@
 #include "platform/soap/InvokableRegistry.h"
+#include "platform/soap/PendingRegistration.h"
 #include "platform/soap/RemotableTypeRegistry.h"
 #include "webservices/BindingModules.h"
 #include "webservices/ModuleCounts.h"
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void countsPerModule();
     void secondInitialisationRegistersNothing();
     void registriesAreReadOnlyAfterStartUp();
+    void deferredRegistrationRunsAtFirstRead();
     void catalogue_data();
     void catalogue();
     void freightParameterEntries_data();
@@ -100,6 +102,29 @@ void RegistrationTest::registriesAreReadOnlyAfterStartUp()
 {
     QVERIFY_THROWS_EXCEPTION(std::logic_error, soap::InvokableRegistry::instance().add(soap::InterfaceEntry{}));
     QVERIFY_THROWS_EXCEPTION(std::logic_error, soap::RemotableTypeRegistry::instance().add(soap::TypeEntry{}));
+}
+
+void RegistrationTest::deferredRegistrationRunsAtFirstRead()
+{
+    const ModuleCounts eager = countsOf("WSCargas");
+    finalizeWebServiceModules();
+    deferWebServiceModules();
+    QVERIFY(soap::registrationPending());
+    // The first read fills both registries, whichever is read.
+    QVERIFY(!soap::RemotableTypeRegistry::instance().types().isEmpty());
+    QVERIFY(!soap::registrationPending());
+    QVERIFY(soap::InvokableRegistry::instance().find(u"ICargas"));
+    QCOMPARE(countsOf("WSCargas"), eager);
+    QVERIFY(soap::InvokableRegistry::instance().sealed());
+    QVERIFY(soap::RemotableTypeRegistry::instance().sealed());
+
+    // Unloaded before any read: the fill never runs afterwards.
+    finalizeWebServiceModules();
+    deferWebServiceModules();
+    finalizeWebServiceModules();
+    QVERIFY(!soap::registrationPending());
+    QVERIFY(soap::InvokableRegistry::instance().interfaces().isEmpty());
+    initializeWebServiceModules();
 }
 
 void RegistrationTest::catalogue_data()

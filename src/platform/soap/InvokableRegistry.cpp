@@ -1,5 +1,7 @@
 #include "platform/soap/InvokableRegistry.h"
 
+#include "platform/soap/PendingRegistration.h"
+
 #include <stdexcept>
 
 namespace soap {
@@ -31,6 +33,7 @@ InvokableRegistry &InvokableRegistry::instance()
     // Never destroyed: the library's unload hook releases the entries, and it runs after the
     // library's static objects are gone.
     static auto *const registry = new InvokableRegistry;
+    completeRegistration();
     return *registry;
 }
 

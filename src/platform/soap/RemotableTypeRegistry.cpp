@@ -1,5 +1,7 @@
 #include "platform/soap/RemotableTypeRegistry.h"
 
+#include "platform/soap/PendingRegistration.h"
+
 #include <stdexcept>
 
 namespace soap {
@@ -19,6 +21,7 @@ RemotableTypeRegistry &RemotableTypeRegistry::instance()
     // Never destroyed: the library's unload hook releases the entries, and it runs after the
     // library's static objects are gone.
     static auto *const registry = new RemotableTypeRegistry;
+    completeRegistration();
     return *registry;
 }
 
