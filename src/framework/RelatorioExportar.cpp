@@ -2,6 +2,7 @@
 
 #include "PrintForm5.h"
 #include "SpeedButton.h"
+#include "StyleIcon.h"
 #include "ToolBarBand.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/Guard.h"
@@ -79,7 +80,7 @@ void TF_RelatorioExportar::buildBody()
     b_arquivo->setObjectName(QStringLiteral("b_arquivo"));
     b_arquivo->setAutoRaise(true);
     b_arquivo->setFocusPolicy(Qt::NoFocus);
-    b_arquivo->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    b_arquivo->setIcon(styleIcon(QStyle::SP_DirOpenIcon, b_arquivo));
     b_arquivo->setGeometry(inputLeft + 331 + 2, top + 31, 20, 22);
 
     setTabOrder(cxComboFormaExportar, caminho);
