@@ -5,6 +5,7 @@
 #include "ToolBarBand.h"
 #include "platform/app/Abort.h"
 #include "platform/app/ModalResult.h"
+#include "platform/sheet/Workbook.h"
 
 #include <QPrintDialog>
 #include <QScopeGuard>
@@ -21,6 +22,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent) : Form(parent), m_printSetup(thi
     setFixedSize(481, 199);
     setKeyPreview(true);
     PrintDialog1 = m_printSetup.dialog();
+    XLS = new sheet::Workbook(this);
+    XLS->setObjectName(QStringLiteral("XLS"));
 
     buildToolBar();
     auto *frame = new QVBoxLayout(this);

@@ -16,6 +16,9 @@ class LangTranslator;
 namespace report {
 class Report;
 }
+namespace sheet {
+class Workbook;
+}
 
 namespace framework {
 
@@ -51,6 +54,8 @@ public:
     QPrintDialog *PrintDialog1;
     // Descendants add their own captions to it, after the base's.
     lang::LangTranslator *siLang_F_Print_Form5;
+    // The spreadsheet component of the exports; its workbook is kept between exports.
+    sheet::Workbook *XLS;
 
     // Slots for a descendant; the base reads none of them.
     db::Query *MainTable = nullptr;
@@ -72,6 +77,18 @@ public Q_SLOTS:
     // length of the call; the window is released also when showing fails.
     void Preview(QObject *Sender, report::Report *Report);
 
+    // Exports (PrintForm5Export.cpp). The export window for the query and the report, modally.
+    void exportar_relatorio(db::Query *Q_Registro, report::Report *ppRelatorio, qint32 NumeroTotalColunas);
+    // Every row and field of the query into worksheet "Relatório" of XLS, saved as caminho (an existing
+    // file replaced without asking), then the offer to open it. Any failure ends in one message.
+    void exportar_excel2(db::Query *Q_Registro, const QString &caminho);
+    // The rows and the first NumeroTotalColunas fields (0: all) through the spreadsheet application's
+    // automation, after the overwrite question. Failures travel on.
+    void exportar_excel(db::Query *Q_Registro, const QString &caminho, qint32 NumeroTotalColunas);
+    // The report as a PDF file, after the overwrite question; the report keeps the PDF device.
+    // Failures travel on.
+    void exportar_pdf(report::Report *ppRelatorio, const QString &caminho);
+
 protected:
     void onCreate() override;
     void onShow() override;
@@ -83,6 +100,8 @@ private:
     void B_VisualizaClickProtegido(QObject *Sender);
     void B_ImprimeClickProtegido(QObject *Sender);
     void runGuarded(const TSpeedButton::ClickHandler &handler, QObject *sender);
+    // The desktop's spreadsheet program, else LibreOffice, else a warning; never waits for them.
+    void abrir_planilha(const QString &file);
 
     PrintDialogSetup m_printSetup;
     bool m_botaoClicado = false;

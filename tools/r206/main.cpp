@@ -1,5 +1,6 @@
 #include "PdfCommand.h"
 #include "RowsCommand.h"
+#include "XlsxCommand.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -24,10 +25,12 @@ int main(int argc, char *argv[])
         return r206tool::rows(args, io);
     if (command == QLatin1String("pdf"))
         return r206tool::pdf(args, io);
+    if (command == QLatin1String("xlsx"))
+        return r206tool::xlsx(args, io);
     if (command == QLatin1String("help") || command == QLatin1String("--help")) {
-        out << r206tool::usage() << r206tool::pdfUsage();
+        out << r206tool::usage() << r206tool::pdfUsage() << r206tool::xlsxUsage();
         return 0;
     }
-    err << r206tool::usage() << r206tool::pdfUsage();
+    err << r206tool::usage() << r206tool::pdfUsage() << r206tool::xlsxUsage();
     return 2;
 }

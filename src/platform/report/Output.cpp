@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <stdexcept>
 
 namespace report {
@@ -50,12 +51,22 @@ PdfFileOutput::PdfFileOutput(QString fileName) : m_fileName(std::move(fileName))
 
 void PdfFileOutput::write(Document document)
 {
-    QPdfWriter writer(m_fileName);
-    writer.setResolution(1200);
-    writer.setTitle(document.setup.documentName);
-    writer.setCreator(document.setup.documentName);
-    writer.setPageLayout(pageLayout(document.setup));
-    paintPages(writer, document, 0, 0);
+    // Written beside the target and moved over it when complete: a failure leaves the old file.
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(
+            QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()).toStdString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(document.setup.documentName);
+        writer.setCreator(document.setup.documentName);
+        writer.setPageLayout(pageLayout(document.setup));
+        paintPages(writer, document, 0, 0);
+    }
+    if (!file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()).toStdString());
 }
 
 void printPages(const Document &document, QPrinter &printer, int fromPage, int toPage)

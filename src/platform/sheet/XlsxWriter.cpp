@@ -1,0 +1,133 @@
+#include "XlsxWriter.h"
+
+#include "CellValues.h"
+#include "SheetError.h"
+
+#include "platform/format/FormatSettings.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <xlsxwriter.h>
+
+namespace sheet {
+
+namespace {
+constexpr qint64 exactIntegerLimit = qint64(1) << 53; // beyond it a number cell rounds
+}
+
+XlsxWriter::XlsxWriter(const QString &fileName) : m_target(fileName)
+{
+    const QByteArray path = QFile::encodeName(m_target.temporaryPath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE; // large exports pass the 4 GB zip limit
+    m_book = workbook_new_opt(path.constData(), &options);
+    if (!m_book)
+        throw SheetError(QStringLiteral("Cannot start the workbook '%1'").arg(fileName));
+    m_date = workbook_add_format(m_book);
+    format_set_num_format(m_date, "dd/mm/yyyy");
+    m_dateTime = workbook_add_format(m_book);
+    format_set_num_format(m_dateTime, "dd/mm/yyyy hh:mm:ss");
+}
+
+XlsxWriter::~XlsxWriter()
+{
+    if (m_book) {
+        // Closing is the only way to free it; what it writes goes to the temporary file, removed next.
+        workbook_close(m_book);
+    }
+}
+
+void XlsxWriter::check(int error, int row, int column) const
+{
+    if (error == LXW_NO_ERROR)
+        return;
+    const QString where = row < 0 ? QString() : QStringLiteral(" (row %1, column %2)").arg(row).arg(column);
+    throw SheetError(QStringLiteral("Cannot write '%1'%2: %3")
+            .arg(m_target.target(), where, QString::fromUtf8(lxw_strerror(lxw_error(error)))));
+}
+
+void XlsxWriter::addSheet(const QString &name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    check(workbook_validate_sheet_name(m_book, utf8.constData()));
+    m_sheet = workbook_add_worksheet(m_book, utf8.constData());
+    if (!m_sheet)
+        throw SheetError(QStringLiteral("Cannot add the sheet '%1'").arg(name));
+}
+
+void XlsxWriter::setColumnWidth(int column, double width)
+{
+    if (!m_sheet)
+        addSheet(QStringLiteral("Planilha1"));
+    if (!std::isfinite(width) || width < 0)
+        width = 0;
+    check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), std::min(width, 255.0), nullptr), 0,
+        column);
+}
+
+void XlsxWriter::writeText(int row, int column, std::string_view utf8)
+{
+    if (!m_sheet)
+        addSheet(QStringLiteral("Planilha1"));
+    if (utf8.empty())
+        return; // an empty text is an empty cell
+    prepareCellText(m_text, utf8);
+    check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_text.c_str(), nullptr), row, column);
+}
+
+void XlsxWriter::writeTextOf(int row, int column, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    writeText(row, column, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+void XlsxWriter::writeNumber(int row, int column, double value)
+{
+    if (!m_sheet)
+        addSheet(QStringLiteral("Planilha1"));
+    if (!fitsNumberCell(value)) {
+        writeTextOf(row, column, format::floatToStr(value));
+        return;
+    }
+    check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr), row, column);
+}
+
+void XlsxWriter::writeInteger(int row, int column, qint64 value)
+{
+    if (value > exactIntegerLimit || value < -exactIntegerLimit) {
+        writeTextOf(row, column, QString::number(value));
+        return;
+    }
+    writeNumber(row, column, double(value));
+}
+
+void XlsxWriter::writeDateTime(int row, int column, double days)
+{
+    if (!m_sheet)
+        addSheet(QStringLiteral("Planilha1"));
+    const std::optional<double> serial = excelSerial(days);
+    if (!serial) {
+        const QDateTime value = format::fromDays(days);
+        writeTextOf(row, column, value.isValid() ? format::formatDateTime(QString(), value) : format::floatToStr(days));
+        return;
+    }
+    lxw_format *shown = *serial == std::floor(*serial) ? m_date : m_dateTime;
+    check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), *serial, shown), row, column);
+}
+
+void XlsxWriter::commit()
+{
+    if (!m_sheet)
+        addSheet(QStringLiteral("Planilha1")); // a workbook holds at least one sheet
+    lxw_workbook *book = m_book;
+    m_book = nullptr;
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR)
+        throw SheetError(QStringLiteral("Cannot write '%1': %2")
+                .arg(m_target.target(), QString::fromUtf8(lxw_strerror(error))));
+    m_target.commit();
+}
+
+} // namespace sheet
