@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -111,27 +109,13 @@ QString parse(const QStringList &args, Options &options)
     return {};
 }
 
-// Writes the design to a file beside the target and renames it over the target, so the target is
-// either the old file or the whole new one.
+// The engine's PDF output writes beside the target and renames over it when complete, so the
+// target is either the old file or the whole new one.
 void writeAtomically(report::Report &design, const QString &target)
 {
-    const QFileInfo info(target);
-    QTemporaryFile temporary(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
-    if (!temporary.open())
-        throw std::runtime_error(
-            QStringLiteral("cannot write in %1: %2").arg(info.absolutePath(), temporary.errorString()).toStdString());
-    temporary.close();
     design.setDeviceType(QStringLiteral("PDFFile"));
-    design.setTextFileName(temporary.fileName());
+    design.setTextFileName(QFileInfo(target).absoluteFilePath());
     design.print();
-    temporary.setPermissions(
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(temporary.fileName().toStdString(), info.absoluteFilePath().toStdString(), error);
-    if (error)
-        throw std::runtime_error(
-            QStringLiteral("cannot write %1: %2").arg(target, QString::fromStdString(error.message())).toStdString());
-    temporary.setAutoRemove(false); // renamed: nothing left to remove
 }
 
 } // namespace
