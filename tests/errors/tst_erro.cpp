@@ -6,11 +6,14 @@
 #include "errors/Erro.h"
 #include "errors/ProcessarContabilizacaoInconsistencia.h"
 #include "framework/Form.h"
+#include "framework/SpeedButton.h"
+#include "platform/grid/DBGrid.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <list>
 
 namespace {
 
@@ -30,28 +33,35 @@ bool windowExists(const QString &name)
 
 struct Seen
 {
-    QString window; // the modal window's object name; empty when none showed
-    QString memo;
-    int gridRows = -1;
+    QStringList windows; // the modal windows' object names, in the order they showed
+    QString memo;        // the error window's text
+    int gridRows = -1;   // the inconsistencies window's rows
 };
 
-// Runs Translate for `error` and records the modal window it shows, closing it with OK or Sair.
+// Runs Translate for `error` and records the modal windows it shows, closing each with OK or Sair.
 Seen translate(errors::TF_Erro &handler, const std::exception &error)
 {
     Seen seen;
-    ModalDriver driver;
-    driver.arm(
-        [&](QWidget *modal) {
-            seen.window = modal->objectName();
-            if (auto *erro = qobject_cast<errors::TF_Erro *>(modal)) {
-                seen.memo = erro->Memo1->toPlainText();
-                erro->SpeedButton1->click();
-            } else if (auto *list = qobject_cast<errors::TF_ProcessarContabilizacaoInconsistencia *>(modal)) {
-                seen.gridRows = list->cxGrid1->model()->rowCount();
-                list->B_Sair->click();
-            }
-        },
-        300);
+    std::function<void()> armNext;
+    std::list<ModalDriver> drivers; // one per window, each armed once the previous one acted
+    QObject scope;                  // what is still pending when Translate returns goes with it
+    armNext = [&] {
+        drivers.emplace_back();
+        drivers.back().arm(
+            [&](QWidget *modal) {
+                seen.windows << modal->objectName();
+                if (auto *erro = qobject_cast<errors::TF_Erro *>(modal)) {
+                    seen.memo = erro->Memo1->toPlainText();
+                    erro->SpeedButton1->click();
+                } else if (auto *list = qobject_cast<errors::TF_ProcessarContabilizacaoInconsistencia *>(modal)) {
+                    seen.gridRows = list->cxGrid1->model()->rowCount();
+                    list->B_Sair->click();
+                }
+                QTimer::singleShot(0, &scope, armNext);
+            },
+            300);
+    };
+    armNext();
     handler.Translate(&handler, error);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return seen;
@@ -67,29 +77,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("raised");
         QTest::addColumn<int>("gathered");
-        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("windows");
         QTest::addColumn<QString>("memo");
         QTest::addColumn<QStringList>("statements");
 
         QTest::newRow("ordinary: the database's wording, two lines")
-            << "ORV-0042: Falha ao gravar" << 0 << "F_Erro" << "Linha um\nLinha dois" << QStringList{translation};
+            << "ORV-0042: Falha ao gravar" << 0 << QStringList{"F_Erro"} << "Linha um\nLinha dois" << QStringList{translation};
         QTest::newRow("ordinary: no wording shows the message as raised")
-            << "Erro sem tradução" << 0 << "F_Erro" << "Erro sem tradução" << QStringList{translation};
+            << "Erro sem tradução" << 0 << QStringList{"F_Erro"} << "Erro sem tradução" << QStringList{translation};
         QTest::newRow("CTB_ONLINE in lower case is ordinary")
-            << "ORA-20999: ctb_online - falhou" << 2 << "F_Erro" << "ORA-20999: ctb_online - falhou"
+            << "ORA-20999: ctb_online - falhou" << 2 << QStringList{"F_Erro"} << "ORA-20999: ctb_online - falhou"
             << QStringList{translation};
         QTest::newRow("CTB_ONLINE behind the error number, rows listed")
-            << "ORA-20999: CTB_ONLINE - falhou" << 2 << "F_ProcessarContabilizacaoInconsistencia" << ""
+            << "ORA-20999: CTB_ONLINE - falhou" << 2 << QStringList{"F_ProcessarContabilizacaoInconsistencia"} << ""
             << QStringList{grava, inconsistencies, inconsistencies, zera};
         QTest::newRow("CTB_ONLINE without rows: nothing shown, cleared all the same")
-            << "xCTB_ONLINEx" << 0 << "" << "" << QStringList{grava, inconsistencies, inconsistencies, zera};
+            << "xCTB_ONLINEx" << 0 << QStringList{} << "" << QStringList{grava, inconsistencies, inconsistencies, zera};
     }
 
     void translateTakesItsPath()
     {
         QFETCH(QString, raised);
         QFETCH(int, gathered);
-        QFETCH(QString, window);
+        QFETCH(QStringList, windows);
         QFETCH(QString, memo);
         QFETCH(QStringList, statements);
         ErrorsFixture fixture;
@@ -98,12 +108,9 @@ private Q_SLOTS:
         fixture.spy.statements.clear();
 
         const Seen seen = translate(handler, db::DatabaseError(raised));
-        QCOMPARE(seen.window, window);
+        QCOMPARE(seen.windows, windows);
         QCOMPARE(seen.memo, memo);
-        if (!window.contains(QLatin1String("Inconsistencia")))
-            QCOMPARE(seen.gridRows, -1);
-        else
-            QCOMPARE(seen.gridRows, gathered);
+        QCOMPARE(seen.gridRows, windows.contains("F_ProcessarContabilizacaoInconsistencia") ? gathered : -1);
         QCOMPARE(fixture.spy.handlerStatements(), statements);
         if (!memo.isEmpty())
             QCOMPARE(handler.sMensagemTecnica, raised);
@@ -123,7 +130,7 @@ private Q_SLOTS:
         ErrorsFixture fixture;
         errors::TF_Erro handler;
         const Seen seen = translate(handler, fixture.raiseAccountingError());
-        QCOMPARE(seen.window, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+        QCOMPARE(seen.windows, QStringList{"F_ProcessarContabilizacaoInconsistencia"});
         QCOMPARE(seen.gridRows, 1);
         QCOMPARE(fixture.tableRows(), 0);
     }
@@ -135,13 +142,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raised");
         QTest::addColumn<QString>("failing");
         QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QStringList>("windows");
 
-        QTest::newRow("translation fails") << "ORV-0042: Falha ao gravar" << "mensagem_erro" << false;
-        QTest::newRow("writing the inconsistencies fails") << "ORA-20999: CTB_ONLINE - x" << "grava_inconsistencia"
-                                                           << true;
-        QTest::newRow("the list's query fails") << "ORA-20999: CTB_ONLINE - x" << "substr(i.descricao_erro" << true;
-        QTest::newRow("clearing fails") << "ORA-20999: CTB_ONLINE - x" << "zera_inconsistencia" << true;
-        QTest::newRow("connection lost") << "ORA-20999: CTB_ONLINE - x" << "" << true;
+        const QStringList erro{"F_Erro"};
+        QTest::newRow("translation fails") << "ORV-0042: Falha ao gravar" << "mensagem_erro" << false << erro;
+        QTest::newRow("writing the inconsistencies fails")
+            << "ORA-20999: CTB_ONLINE - x" << "grava_inconsistencia" << true << erro;
+        QTest::newRow("the list's query fails")
+            << "ORA-20999: CTB_ONLINE - x" << "substr(i.descricao_erro" << true << erro;
+        QTest::newRow("clearing fails, after the list was shown")
+            << "ORA-20999: CTB_ONLINE - x" << "zera_inconsistencia" << true
+            << QStringList{"F_ProcessarContabilizacaoInconsistencia", "F_Erro"};
+        QTest::newRow("connection lost: writing and clearing fail")
+            << "ORA-20999: CTB_ONLINE - x" << "" << true << erro;
     }
 
     void ownDatabaseFailuresShowTheRaisedText()
@@ -149,6 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, raised);
         QFETCH(QString, failing);
         QFETCH(bool, cleared);
+        QFETCH(QStringList, windows);
         ErrorsFixture fixture;
         errors::TF_Erro handler;
         fixture.gather(1);
@@ -156,9 +170,13 @@ private Q_SLOTS:
         fixture.spy.failWhenContains = failing.isEmpty() ? QStringLiteral(" ") : failing;
 
         const Seen seen = translate(handler, db::DatabaseError(raised));
-        QCOMPARE(seen.window, QStringLiteral("F_Erro"));
+        QCOMPARE(seen.windows, windows);
         QCOMPARE(seen.memo, raised);
-        QCOMPARE(handler.sMensagemTecnica, raised + QLatin1Char('\n') + fixture.spy.failure);
+        // Each failure on a line of its own after the message as raised.
+        const qsizetype failures = handler.sMensagemTecnica.count(fixture.spy.failure);
+        QCOMPARE(failures, failing.isEmpty() ? 2 : 1);
+        QCOMPARE(handler.sMensagemTecnica,
+            QStringList(QStringList{raised} + QStringList(failures, fixture.spy.failure)).join(QLatin1Char('\n')));
         QCOMPARE(fixture.spy.handlerStatements().contains(zera), cleared);
         QVERIFY(!windowExists(QStringLiteral("F_ProcessarContabilizacaoInconsistencia")));
     }
@@ -199,6 +217,7 @@ private Q_SLOTS:
         bool focusInMemo = false;
         ModalDriver driver;
         driver.arm([&](QWidget *modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             focusInMemo = QApplication::focusWidget() == handler.Memo1;
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, Qt::Key(key));
         });

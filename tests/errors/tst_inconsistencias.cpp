@@ -4,11 +4,13 @@
 #include "errors/InconsistenciaDesign.h"
 #include "errors/ProcessarContabilizacaoInconsistencia.h"
 #include "framework/SpeedButton.h"
+#include "platform/format/FormatSettings.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/report/Report.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QtTest>
 
 namespace {
@@ -137,6 +139,8 @@ private Q_SLOTS:
     {
         QFETCH(int, rows);
         QFETCH(QString, text);
+        format::FormatSettings brazilian; // the separators of a Brazilian desktop
+        const QScopedValueRollback<format::FormatSettings> settings(format::current(), brazilian);
         QCOMPARE(errors::footerCount(rows), text);
     }
 
@@ -174,7 +178,10 @@ private Q_SLOTS:
         const auto window = createWindow();
         fixture.spy.statements.clear();
         ModalDriver driver;
-        driver.arm([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        driver.arm([](QWidget *modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal, Qt::Key_Escape);
+        });
         window->exec();
         QVERIFY(driver.ran());
         QVERIFY(!driver.leftOpen());

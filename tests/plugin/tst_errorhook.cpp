@@ -5,6 +5,7 @@
 
 #include "errors/Erro.h"
 #include "platform/app/Abort.h"
+#include "platform/app/Dialogs.h"
 #include "platform/app/Guard.h"
 #include "platform/db/DatabaseError.h"
 #include "support/ModalDriver.h"
