@@ -304,8 +304,8 @@ void registerSessionTables(sqlite3 *db)
     // On failure SQLite has already called the destructor.
     store.release();
     if (rc != SQLITE_OK)
-        throw db::DatabaseError(QStringLiteral("Cannot register the session tables: %1")
-                                    .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+        throw db::DatabaseError(
+            QStringLiteral("Cannot register the session tables: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
 } // namespace erp

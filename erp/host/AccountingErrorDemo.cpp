@@ -7,8 +7,8 @@
 
 bool raiseAccountingErrorInPlugin(db::Database &hostDatabase)
 {
-    QObject *application = QCoreApplication::instance()->findChild<QObject *>(
-        QStringLiteral("Application"), Qt::FindDirectChildrenOnly);
+    QObject *application
+        = QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("Application"), Qt::FindDirectChildrenOnly);
     if (!application)
         return false;
     QString raised;

@@ -59,7 +59,8 @@ Band headerBand()
         11.377, 97.102, heightOf(14), arial(14, true), Align::Right));
     e.push_back(fixedLine(QStringLiteral("ppLine1"), 0.265, 18.256));
     e.push_back(autoLabel(QStringLiteral("ppLabel2"), QStringLiteral("Empresa:"), 0.794, 20.638, italic9()));
-    e.push_back(label(QStringLiteral("pplbEmpresa"), QStringLiteral("-"), 15.61, 20.638, 113.242, heightOf(9), italic9()));
+    e.push_back(
+        label(QStringLiteral("pplbEmpresa"), QStringLiteral("-"), 15.61, 20.638, 113.242, heightOf(9), italic9()));
     e.push_back(autoLabel(QStringLiteral("ppLabel3"), QStringLiteral("Período:"), 2.117, 25.4, italic9()));
     e.push_back(label(QStringLiteral("pplbPeriodo"), QStringLiteral("-"), 15.61, 25.4, 67.733, heightOf(9), italic9()));
     e.push_back(fixedLine(QStringLiteral("ppLine2"), 0, 32.808));
@@ -67,7 +68,8 @@ Band headerBand()
         QStringLiteral("Espécie"), QStringLiteral("Documento"), QStringLiteral("Descrição")};
     const double lefts[] = {0.794, 13.229, 40.217, 49.477, 86.519, 107.95};
     for (int i = 0; i < headings.size(); ++i)
-        e.push_back(autoLabel(QStringLiteral("ppLabelTitulo%1").arg(i + 1), headings.at(i), lefts[i], 33.338, arial(8)));
+        e.push_back(
+            autoLabel(QStringLiteral("ppLabelTitulo%1").arg(i + 1), headings.at(i), lefts[i], 33.338, arial(8)));
     e.push_back(fixedLine(QStringLiteral("ppLine3"), 0, 37.306));
     return band;
 }
@@ -77,8 +79,8 @@ Band detailBand()
     constexpr double height = 3.704;
     Band band{QStringLiteral("ppDetailBand1"), height, true, {}};
     auto field = [&](const char *column, double left, double width, Align align) {
-        band.elements.push_back(dataField(QStringLiteral("ppDB%1").arg(QLatin1String(column)),
-            QLatin1String(column), left, 0, width, height, arial(8), align));
+        band.elements.push_back(dataField(QStringLiteral("ppDB%1").arg(QLatin1String(column)), QLatin1String(column),
+            left, 0, width, height, arial(8), align));
         return &band.elements.back();
     };
     field("CODIGO_EMPRESA", 0.529, 11.113, Align::Right);
@@ -99,8 +101,8 @@ Band footerBand()
     const double top = 0.529;
     const double height = heightOf(9);
     e.push_back(fixedLine(QStringLiteral("ppLine4"), 0, 0));
-    e.push_back(autoLabel(QStringLiteral("ppLabel10"), QStringLiteral("Orvel - Sistemas Corporativos - RB"), 0, top,
-        arial(9)));
+    e.push_back(
+        autoLabel(QStringLiteral("ppLabel10"), QStringLiteral("Orvel - Sistemas Corporativos - RB"), 0, top, arial(9)));
     e.push_back(autoLabel(QStringLiteral("ppLabel11"), QStringLiteral("Emissão:"), 138.377, top, arial(9)));
     e.push_back(systemVariable(
         QStringLiteral("ppSystemVariable1"), SystemVariable::CurrentDate, 153.723, top, 22, height, arial(9)));

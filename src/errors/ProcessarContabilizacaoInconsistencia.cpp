@@ -65,10 +65,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia = new db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Inconsistencia->sql() = {QStringLiteral("select i.*,"),
-        QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
-        QStringLiteral("  from orvel_fis.inconsistencia_contabilizacao i"), QStringLiteral("order by i.data,"),
-        QStringLiteral("         i.especie"), QStringLiteral(" ")};
+    Q_Inconsistencia->sql()
+        = {QStringLiteral("select i.*,"), QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
+            QStringLiteral("  from orvel_fis.inconsistencia_contabilizacao i"), QStringLiteral("order by i.data,"),
+            QStringLiteral("         i.especie"), QStringLiteral(" ")};
 
     cxGrid1 = new grid::TDBGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));

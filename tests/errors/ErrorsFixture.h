@@ -56,8 +56,7 @@ private:
     {
     public:
         Connection(SpyDriver &spy, std::unique_ptr<db::DriverConnection> inner) : m_spy(spy), m_inner(std::move(inner))
-        {
-        }
+        { }
         db::ResultSet execute(const QString &sql, const db::Bindings &bindings) override
         {
             m_spy.statements << sql;
@@ -118,7 +117,10 @@ struct ErrorsFixture
         return query.field(0).asFloat();
     }
 
-    int tableRows() { return int(scalar(QStringLiteral("select count(*) from orvel_fis.inconsistencia_contabilizacao"))); }
+    int tableRows()
+    {
+        return int(scalar(QStringLiteral("select count(*) from orvel_fis.inconsistencia_contabilizacao")));
+    }
 
     // Has the session's package gather `count` inconsistencies, as the accounting would.
     void gather(int count, const QString &description = QStringLiteral("Conta contábil não parametrizada"))

@@ -82,7 +82,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("statements");
 
         QTest::newRow("ordinary: the database's wording, two lines")
-            << "ORV-0042: Falha ao gravar" << 0 << QStringList{"F_Erro"} << "Linha um\nLinha dois" << QStringList{translation};
+            << "ORV-0042: Falha ao gravar" << 0 << QStringList{"F_Erro"} << "Linha um\nLinha dois"
+            << QStringList{translation};
         QTest::newRow("ordinary: no wording shows the message as raised")
             << "Erro sem tradução" << 0 << QStringList{"F_Erro"} << "Erro sem tradução" << QStringList{translation};
         QTest::newRow("CTB_ONLINE in lower case is ordinary")
@@ -145,16 +146,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("windows");
 
         const QStringList erro{"F_Erro"};
-        QTest::newRow("translation fails") << "ORV-0042: Falha ao gravar" << "mensagem_erro" << false << erro;
-        QTest::newRow("writing the inconsistencies fails")
-            << "ORA-20999: CTB_ONLINE - x" << "grava_inconsistencia" << true << erro;
-        QTest::newRow("the list's query fails")
-            << "ORA-20999: CTB_ONLINE - x" << "substr(i.descricao_erro" << true << erro;
+        QTest::newRow("translation fails") << "ORV-0042: Falha ao gravar"
+                                           << "mensagem_erro" << false << erro;
+        QTest::newRow("writing the inconsistencies fails") << "ORA-20999: CTB_ONLINE - x"
+                                                           << "grava_inconsistencia" << true << erro;
+        QTest::newRow("the list's query fails") << "ORA-20999: CTB_ONLINE - x"
+                                                << "substr(i.descricao_erro" << true << erro;
         QTest::newRow("clearing fails, after the list was shown")
-            << "ORA-20999: CTB_ONLINE - x" << "zera_inconsistencia" << true
-            << QStringList{"F_ProcessarContabilizacaoInconsistencia", "F_Erro"};
-        QTest::newRow("connection lost: writing and clearing fail")
-            << "ORA-20999: CTB_ONLINE - x" << "" << true << erro;
+            << "ORA-20999: CTB_ONLINE - x"
+            << "zera_inconsistencia" << true << QStringList{"F_ProcessarContabilizacaoInconsistencia", "F_Erro"};
+        QTest::newRow("connection lost: writing and clearing fail") << "ORA-20999: CTB_ONLINE - x"
+                                                                    << "" << true << erro;
     }
 
     void ownDatabaseFailuresShowTheRaisedText()
@@ -194,8 +196,9 @@ private Q_SLOTS:
             handler.SpeedButton1->click();
         });
         handler.Translate(&handler, db::DatabaseError(QStringLiteral("ORV-0042: Falha ao gravar")));
-        QCOMPARE(clipboard, QStringLiteral("****** Mensagem Exibida ******\r\nLinha um\r\nLinha dois\r\n\r\n"
-                                           "****** Mensagem Técnica ******\r\nORV-0042: Falha ao gravar\r\n"));
+        QCOMPARE(clipboard,
+            QStringLiteral("****** Mensagem Exibida ******\r\nLinha um\r\nLinha dois\r\n\r\n"
+                           "****** Mensagem Técnica ******\r\nORV-0042: Falha ao gravar\r\n"));
     }
 
     void enterClosesAndEscDoesNot_data()

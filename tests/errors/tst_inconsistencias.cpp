@@ -68,8 +68,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("server");
         QTest::addColumn<QString>("empresa");
         QTest::addColumn<QString>("periodo");
-        QTest::newRow("company 0, 5 March 2024")
-            << "0" << QDateTime(QDate(2024, 3, 5), QTime(10, 0)) << "<Todas>" << "05/03/2024 a 05/03/2024";
+        QTest::newRow("company 0, 5 March 2024") << "0" << QDateTime(QDate(2024, 3, 5), QTime(10, 0)) << "<Todas>"
+                                                 << "05/03/2024 a 05/03/2024";
         QTest::newRow("company 1, late on new year's eve")
             << "1" << QDateTime(QDate(2025, 12, 31), QTime(23, 0)) << "FRIGORíFICO MODELO LTDA"
             << "31/12/2025 a 31/12/2025";
@@ -160,8 +160,8 @@ private Q_SLOTS:
         QVERIFY(description);
         QVERIFY(description->lines.size() > 5);
         // Wrapped at words, the empty line kept, nothing cut.
-        QCOMPARE(description->lines.join(QLatin1Char(' ')).replace(QStringLiteral("  "), QStringLiteral("\n\n")),
-            longText);
+        QCOMPARE(
+            description->lines.join(QLatin1Char(' ')).replace(QStringLiteral("  "), QStringLiteral("\n\n")), longText);
         QVERIFY(description->lines.contains(QString()));
         QVERIFY(!description->clip);
         // The detail band grew with it.
@@ -186,7 +186,8 @@ private Q_SLOTS:
         QVERIFY(driver.ran());
         QVERIFY(!driver.leftOpen());
         for (const QString &statement : std::as_const(fixture.spy.statements))
-            QVERIFY2(statement.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive), qPrintable(statement));
+            QVERIFY2(
+                statement.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive), qPrintable(statement));
         QCOMPARE(fixture.tableRows(), 1);
     }
 

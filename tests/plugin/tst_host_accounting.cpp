@@ -1,11 +1,11 @@
 // The demo host's development aid against the loaded plug-in (a process of its own: the plug-in
 // is loaded once per process).
 #include "erp/host/AccountingErrorDemo.h"
-#include "support/ModalDriver.h"
-#include "support/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
+#include "support/ModalDriver.h"
+#include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -53,11 +53,13 @@ private Q_SLOTS:
             if (auto *grid = modal->findChild<QTableView *>("cxGrid1"))
                 rows = grid->model()->rowCount();
             ModalDriver::click(modal, "B_Sair");
-            anyOther.arm([&](QWidget *next) {
-                if (auto *memo = next->findChild<QPlainTextEdit *>("Memo1"))
-                    shown << memo->toPlainText();
-                next->close();
-            }, 300);
+            anyOther.arm(
+                [&](QWidget *next) {
+                    if (auto *memo = next->findChild<QPlainTextEdit *>("Memo1"))
+                        shown << memo->toPlainText();
+                    next->close();
+                },
+                300);
         });
         QVERIFY(raiseAccountingErrorInPlugin(host));
         QCOMPARE(shown, QStringList{"F_ProcessarContabilizacaoInconsistencia"});
