@@ -4,6 +4,7 @@
 #include "Routines.h"
 #include "Schema.h"
 #include "Seed.h"
+#include "SessionTable.h"
 #include "platform/db/sqlite/Connection.h"
 #include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/Statement.h"
@@ -92,6 +93,7 @@ InMemoryBuilder &inMemoryBuilder()
 void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const db::ParamList &params)
 {
     const QString server = params.valueOr(QStringLiteral("SERVER NAME")).trimmed();
+    registerSessionTables(db);
     if (server.startsWith(memoryPrefix, Qt::CaseInsensitive)) {
         if (!inMemoryBuilder())
             db::raiseOracleError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
@@ -103,6 +105,7 @@ void initializeConnection(sqlite3 *db, db::sqlite::OracleSession &session, const
             db::raiseOracleError(12154, error.message());
         }
         relaxSessionFileSyncs(db);
+        upgradeSchema(db);
     }
 
     logOn(db, session, params.valueOr(QStringLiteral("USER NAME")), params.valueOr(QStringLiteral("PASSWORD")));

@@ -3,6 +3,7 @@
 #include "platform/db/sqlite/Connection.h"
 #include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/Statement.h"
+#include "SessionTable.h"
 
 namespace erp {
 
@@ -63,7 +64,8 @@ CREATE TABLE $S.empresa (
   uf              VARCHAR2(2)
 );
 
-CREATE TABLE $S.inconsistencia_contabilizacao (
+-- A global temporary table in the ERP: each session sees only its own rows (SessionTable.h).
+CREATE VIRTUAL TABLE $S.inconsistencia_contabilizacao USING sessao_temporaria (
   codigo_empresa  NUMBER(4),
   data            DATE,
   chave           NUMBER(12),
@@ -236,12 +238,32 @@ const QStringList &schemaNames()
 
 void createSchema(sqlite3 *db)
 {
+    registerSessionTables(db);
     for (const SchemaDdl &entry : schemaDdl) {
         const QString schema = QString::fromLatin1(entry.schema);
         QString ddl = QString::fromUtf8(entry.ddl);
         ddl.replace(QStringLiteral("$S."), schema + QLatin1Char('.'));
         db::sqlite::exec(db, ddl);
     }
+}
+
+void upgradeSchema(sqlite3 *db)
+{
+    if (!db::sqlite::hasSchema(db, QStringLiteral("orvel_fis")))
+        return;
+    const QString table = QStringLiteral("inconsistencia_contabilizacao");
+    const QString sql = db::sqlite::scalar(db,
+        QStringLiteral("SELECT sql FROM orvel_fis.sqlite_master WHERE type = 'table' AND name = '%1'").arg(table))
+                            .toString();
+    if (sql.isEmpty() || sql.contains(QLatin1String("VIRTUAL"), Qt::CaseInsensitive))
+        return;
+    // A folder made when the table was shared by every session: its rows were transient anyway.
+    const QString ddl = QString::fromUtf8(schemaDdl[1].ddl);
+    const qsizetype from = ddl.indexOf(QStringLiteral("CREATE VIRTUAL TABLE $S.") + table);
+    const qsizetype to = ddl.indexOf(QStringLiteral(");"), from) + 2;
+    QString create = ddl.mid(from, to - from);
+    create.replace(QStringLiteral("$S."), QStringLiteral("orvel_fis."));
+    db::sqlite::exec(db, QStringLiteral("BEGIN IMMEDIATE; DROP TABLE orvel_fis.%1; %2 COMMIT;").arg(table, create));
 }
 
 } // namespace erp

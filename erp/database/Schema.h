@@ -13,4 +13,8 @@ const QStringList &schemaNames();
 // Creates every table and index in the six schemas, which must be attached to `db` and empty.
 void createSchema(sqlite3 *db);
 
+// Brings the schemas of a folder made by an earlier version up to date: the accounting
+// inconsistencies become the per-session table they are in the ERP.
+void upgradeSchema(sqlite3 *db);
+
 } // namespace erp

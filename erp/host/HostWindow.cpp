@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include "AccountingErrorDemo.h"
 #include "HostSession.h"
 #include "PluginLibrary.h"
 #include "platform/db/DatabaseError.h"
@@ -64,6 +65,13 @@ HostWindow::HostWindow(HostSession &session, PluginLibrary &plugin, const QStrin
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setWordWrap(true);
     layout->addWidget(m_status);
+    // Development aid: shows the plug-in's handling of an accounting error.
+    auto *accountingError = new QPushButton(QStringLiteral("Simular erro contábil (CTB_ONLINE)"), central);
+    accountingError->setObjectName(QStringLiteral("RaiseAccountingError"));
+    layout->addWidget(accountingError);
+    connect(accountingError, &QPushButton::clicked, this, [this] {
+        callPlugin([&] { raiseAccountingErrorInPlugin(m_session.database()); });
+    });
     auto *quit = new QPushButton(QStringLiteral("&Sair"), central);
     quit->setObjectName(QStringLiteral("Quit"));
     layout->addWidget(quit);

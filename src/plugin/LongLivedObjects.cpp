@@ -1,6 +1,7 @@
 #include "LongLivedObjects.h"
 
 #include "DataModuleLibrary.h"
+#include "errors/Erro.h"
 #include "platform/app/Application.h"
 #include "search/PesquisaGlobal.h"
 #include "search/PesquisaGlobal2.h"
@@ -15,6 +16,7 @@ search::TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 search::TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 search::TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 search::TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
+errors::TF_Erro *F_Erro = nullptr;
 TDataModule_Library *DataModule_Library = nullptr;
 
 namespace {
@@ -33,7 +35,6 @@ struct LongLived
     std::function<QObject *()> take; // clears the global and hands back what it held
 };
 
-// The error window joins this table, before the data module, when it lands.
 const std::vector<LongLived> &table()
 {
     static const std::vector<LongLived> objects = {
@@ -45,6 +46,8 @@ const std::vector<LongLived> &table()
             [] { return std::exchange(F_PesquisaGlobal5, nullptr); }},
         {"F_PesquisaGlobal5Report", [](app::Application &a) { return createWindow(a, F_PesquisaGlobal5Report); },
             [] { return std::exchange(F_PesquisaGlobal5Report, nullptr); }},
+        {"F_Erro", [](app::Application &a) { return createWindow(a, F_Erro); },
+            [] { return std::exchange(F_Erro, nullptr); }},
         {"DataModule_Library", [](app::Application &a) { return DataModule_Library = a.create<TDataModule_Library>(); },
             [] { return std::exchange(DataModule_Library, nullptr); }},
     };

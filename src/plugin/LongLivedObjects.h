@@ -6,6 +6,10 @@ namespace app {
 class Application;
 }
 
+namespace errors {
+class TF_Erro;
+}
+
 namespace search {
 class TF_PesquisaGlobal;
 class TF_PesquisaGlobal2;
@@ -22,6 +26,7 @@ extern search::TF_PesquisaGlobal *F_PesquisaGlobal;
 extern search::TF_PesquisaGlobal2 *F_PesquisaGlobal2;
 extern search::TF_PesquisaGlobal5 *F_PesquisaGlobal5;
 extern search::TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report;
+extern errors::TF_Erro *F_Erro;
 extern TDataModule_Library *DataModule_Library;
 
 // Creates them in their fixed order, owned by the application object.

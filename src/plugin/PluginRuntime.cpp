@@ -4,6 +4,7 @@
 #include "DeferredUnits.h"
 #include "LongLivedObjects.h"
 #include "OpenForm.h"
+#include "errors/Erro.h"
 #include "platform/app/Application.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "json/FieldMappings.h"
@@ -99,7 +100,12 @@ bool released()
 
 void synchronise(db::DBHandle handle)
 {
-    app::Application::instance().ensureMainWindow();
+    app::Application &application = app::Application::instance();
+    application.ensureMainWindow();
+    // Withdrawn with the window: after LibExit an error in a window left open gets the default box.
+    if (errors::TF_Erro *window = F_Erro)
+        application.setExceptionHandler(
+            [window](const std::exception &error) { window->Translate(window, error); }, window);
     DataModule_Library->synchronise(handle);
 }
 

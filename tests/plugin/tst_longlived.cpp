@@ -2,6 +2,7 @@
 // the release in the same order with each global reference cleared first.
 #include "PluginFixture.h"
 
+#include "errors/Erro.h"
 #include "search/PesquisaGlobal.h"
 #include "search/PesquisaGlobal2.h"
 #include "search/PesquisaGlobal5.h"
@@ -11,13 +12,13 @@
 #include <QTest>
 
 namespace {
-const QStringList order{
-    "F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "DataModule_Library"};
+const QStringList order{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report",
+    "F_Erro", "DataModule_Library"};
 
 QList<QObject *> globals()
 {
     return {plugin::F_PesquisaGlobal, plugin::F_PesquisaGlobal2, plugin::F_PesquisaGlobal5,
-        plugin::F_PesquisaGlobal5Report, plugin::DataModule_Library};
+        plugin::F_PesquisaGlobal5Report, plugin::F_Erro, plugin::DataModule_Library};
 }
 } // namespace
 
@@ -48,7 +49,7 @@ private Q_SLOTS:
         QCOMPARE(names, order);
         // The windows are top-level, reachable by name, their creation handlers run (the
         // multi-selection dialog's record at its defaults).
-        for (const QString &window : order.mid(0, 4)) {
+        for (const QString &window : order.mid(0, 5)) {
             const auto top = QApplication::topLevelWidgets();
             QVERIFY2(std::any_of(top.begin(), top.end(), [&](QWidget *w) { return w->objectName() == window; }),
                 qPrintable(window));
@@ -57,7 +58,7 @@ private Q_SLOTS:
 
         plugin::release();
         QCOMPARE(freed, order);
-        QCOMPARE(globalsAtFree, (QStringList{"-xxxx", "--xxx", "---xx", "----x", "-----"}));
+        QCOMPARE(globalsAtFree, (QStringList{"-xxxxx", "--xxxx", "---xxx", "----xx", "-----x", "------"}));
         for (QObject *object : globals())
             QVERIFY(!object);
     }

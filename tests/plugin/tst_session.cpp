@@ -232,7 +232,7 @@ private Q_SLOTS:
     {
         PluginFixture fixture;
         plugin::synchronise(fixture.host->handle());
-        QCOMPARE(plugin::longLivedObjectNames(), (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "DataModule_Library"}));
+        QCOMPARE(plugin::longLivedObjectNames(), (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
         plugin::release();
         QVERIFY(!plugin::DataModule_Library);
         QCOMPARE(fixture.host->state(), State::OwnConnection);

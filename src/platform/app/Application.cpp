@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Dialogs.h"
+#include "Guard.h"
 #include "platform/format/FormatSettings.h"
 
 #include <QApplication>
@@ -123,7 +124,15 @@ void Application::setTitle(const QString &title)
 
 void Application::setExceptionHandler(ExceptionHandler handler)
 {
+    disconnect(m_handlerOwnerGone);
     m_handler = std::move(handler);
+}
+
+void Application::setExceptionHandler(ExceptionHandler handler, const QObject *owner)
+{
+    setExceptionHandler(std::move(handler));
+    if (owner)
+        m_handlerOwnerGone = connect(owner, &QObject::destroyed, this, [this] { setExceptionHandler({}); });
 }
 
 const ExceptionHandler &Application::exceptionHandler() const
@@ -137,6 +146,11 @@ void Application::handleException(const std::exception &error)
         m_handler(error);
     else
         errorBox(QString::fromUtf8(error.what()), title());
+}
+
+void Application::HandleException(const QString &message)
+{
+    guard([&] { throw std::runtime_error(message.toStdString()); });
 }
 
 void Application::applyDefaultFormats()

@@ -53,10 +53,16 @@ public:
     void setTitle(const QString &title);
 
     void setExceptionHandler(ExceptionHandler handler);
+    // A handler that belongs to `owner`: it is withdrawn when the owner is destroyed, so a window
+    // left open after its handler's owner was freed gets the default error box, never a dangling call.
+    void setExceptionHandler(ExceptionHandler handler, const QObject *owner);
     const ExceptionHandler &exceptionHandler() const;
     // Hands the error to the handler or, when there is none, shows errorBox() with its text and the
     // title. Whatever the handler throws goes to the caller (guard() contains it).
     void handleException(const std::exception &error);
+    // An error with this message, handled as one raised by the plug-in's own code: guarded like an
+    // event handler, so it reaches the exception hook. For programs that drive the application by name.
+    Q_INVOKABLE void HandleException(const QString &message);
 
     // The system's short date format "dd/mm/yyyy" in format::current(); the separators stay the user's.
     void applyDefaultFormats();
@@ -67,6 +73,7 @@ private:
     std::vector<QPointer<QObject>> m_owned;
     QPointer<QWidget> m_mainWindow;
     ExceptionHandler m_handler;
+    QMetaObject::Connection m_handlerOwnerGone;
     QString m_title;
 };
 

@@ -4,6 +4,7 @@
 #include "erp/database/Routines.h"
 #include "erp/database/Schema.h"
 #include "erp/database/Seed.h"
+#include "erp/database/SessionTable.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/Catalog.h"
 #include "platform/db/sqlite/Connection.h"
@@ -30,6 +31,7 @@ struct RawConnection
     {
         erp::installDevelopmentDatabase();
         erp::attachSchemas(db, dir);
+        erp::registerSessionTables(db);
         if (dir.isEmpty()) {
             erp::createSchema(db);
             erp::loadErrorWordings(db);

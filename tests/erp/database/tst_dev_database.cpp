@@ -71,6 +71,7 @@ private Q_SLOTS:
     void loginChecksTheStoredDigest();
     void aliasesAndClockOffsetComeFromTheSettings();
     void inconsistenciesArePerSession();
+    void sharedInconsistencyTableOfAnOlderFolderBecomesPerSession();
 
 private:
     QTemporaryDir m_root;
@@ -379,17 +380,82 @@ void TestDevDatabase::aliasesAndClockOffsetComeFromTheSettings()
 
 void TestDevDatabase::inconsistenciesArePerSession()
 {
+    // Gathered and written per session, as the ERP's global temporary table holds them: another
+    // session neither sees the rows nor loses them to its own unconditional clearing.
     RawConnection first(QStringLiteral("ORVEL"), m_demo);
     RawConnection second(QStringLiteral("ORVEL"), m_demo);
+    const QString add = QStringLiteral("SELECT \"orvel_fis.pkg_inconsistencia_contabil.adiciona_inconsistencia\""
+                                       "(?1, NULL, ?2, 'NF-e', '1/1', 'Sem conta')");
     const QString write = QStringLiteral("SELECT \"orvel_fis.pkg_inconsistencia_contabil.grava_inconsistencia\"()");
     const QString count = QStringLiteral("SELECT count(*) FROM orvel_fis.inconsistencia_contabilizacao");
-    QVERIFY(!first.run(QStringLiteral("SELECT \"orvel_fis.pkg_inconsistencia_contabil.adiciona_inconsistencia\""
-                                      "(1, NULL, 1, 'NF-e', '1/1', 'Sem conta')")).failed());
+    QVERIFY(!first.run(add, {1, 11}).failed());
     QVERIFY(!second.run(write).failed());
     QCOMPARE(countOf(second, count), 0);
     QVERIFY(!first.run(write).failed());
-    QCOMPARE(countOf(second, count), 1);
+    QCOMPARE(countOf(first, count), 1);
+    QCOMPARE(countOf(second, count), 0);
+    QVERIFY(!second.run(add, {2, 22}).failed());
+    QVERIFY(!second.run(write).failed());
+    QVERIFY(!second.run(QStringLiteral("DELETE FROM orvel_fis.inconsistencia_contabilizacao")).failed());
+    QCOMPARE(countOf(second, count), 0);
+    QCOMPARE(countOf(first, QStringLiteral("SELECT sum(chave) FROM orvel_fis.inconsistencia_contabilizacao")), 11);
+
+    // A rolled-back transaction takes its rows back; a savepoint only what came after it.
+    QVERIFY(!first.run(QStringLiteral("BEGIN")).failed());
+    QVERIFY(!first.run(QStringLiteral("INSERT INTO orvel_fis.inconsistencia_contabilizacao (chave) VALUES (100)")).failed());
+    QVERIFY(!first.run(QStringLiteral("SAVEPOINT a")).failed());
     QVERIFY(!first.run(QStringLiteral("DELETE FROM orvel_fis.inconsistencia_contabilizacao")).failed());
+    QVERIFY(!first.run(QStringLiteral("ROLLBACK TO a")).failed());
+    QCOMPARE(countOf(first, QStringLiteral("SELECT sum(chave) FROM orvel_fis.inconsistencia_contabilizacao")), 111);
+    QVERIFY(!first.run(QStringLiteral("ROLLBACK")).failed());
+    QCOMPARE(countOf(first, QStringLiteral("SELECT sum(chave) FROM orvel_fis.inconsistencia_contabilizacao")), 11);
+
+    // The rows go with the session.
+    RawConnection third(QStringLiteral("ORVEL"), m_demo);
+    QCOMPARE(countOf(third, count), 0);
+}
+
+void TestDevDatabase::sharedInconsistencyTableOfAnOlderFolderBecomesPerSession()
+{
+    QTemporaryDir root;
+    const QString dir = root.filePath(QStringLiteral("old"));
+    erp::createDatabase(dir, erp::Seed::None, m_demoCredentials);
+    {
+        // As folders made earlier have it: an ordinary table every session shares.
+        RawConnection raw(QStringLiteral("ORVEL"), dir);
+        QVERIFY(!raw.run(QStringLiteral("DROP TABLE orvel_fis.inconsistencia_contabilizacao")).failed());
+        QVERIFY(!raw.run(QStringLiteral("CREATE TABLE orvel_fis.inconsistencia_contabilizacao (codigo_empresa NUMBER(4), "
+                                        "data DATE, chave NUMBER(12), especie VARCHAR2(30), documento VARCHAR2(30), "
+                                        "descricao_erro VARCHAR2(4000))")).failed());
+        QVERIFY(!raw.run(QStringLiteral("INSERT INTO orvel_fis.inconsistencia_contabilizacao (chave) VALUES (7)")).failed());
+    }
+    const EnvironmentGuard settingsGuard("R206_SETTINGS");
+    const QString settingsPath = root.filePath(QStringLiteral("settings.ini"));
+    settings::InstallationSettings().save(settingsPath);
+    qputenv("R206_SETTINGS", QFile::encodeName(settingsPath));
+    const auto connect = [&](db::Database &database) {
+        database.setParams(db::ParamList({QStringLiteral("SERVER NAME=") + dir, QStringLiteral("USER NAME=ORVEL"),
+                                          QStringLiteral("PASSWORD=") + m_demoCredentials.password}));
+        database.open();
+    };
+    db::Database one;
+    db::Database other;
+    connect(one);
+    connect(other);
+    const auto rows = [](db::Database &database) {
+        db::Query query;
+        query.setDatabase(&database);
+        query.setSql(QStringLiteral("select count(*) from orvel_fis.inconsistencia_contabilizacao"));
+        query.open();
+        return query.field(0).asInteger();
+    };
+    QCOMPARE(rows(one), 0);
+    db::Query insert;
+    insert.setDatabase(&one);
+    insert.setSql(QStringLiteral("insert into orvel_fis.inconsistencia_contabilizacao (chave) values (1)"));
+    insert.execSql();
+    QCOMPARE(rows(one), 1);
+    QCOMPARE(rows(other), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDevDatabase)
