@@ -402,6 +402,156 @@ bool fromDayNumber(double dayNumber, DateParts &out)
     return true;
 }
 
+int weekdayOf(const DateParts &date)
+{
+    const long long days = daysFromCivil(date.year, date.month, date.day);
+    return int(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
+}
+
+bool dateUnitOf(QByteArrayView format, DateUnit &unit)
+{
+    QByteArray word = format.trimmed().toByteArray().toUpper();
+    struct Name
+    {
+        const char *text;
+        DateUnit unit;
+    };
+    // RR and RRRR are taken for the year as well, as the dialect always has.
+    static const Name names[] = {{"CC", DateUnit::Century}, {"SCC", DateUnit::Century}, {"SYYYY", DateUnit::Year},
+        {"YYYY", DateUnit::Year}, {"YEAR", DateUnit::Year}, {"SYEAR", DateUnit::Year}, {"YYY", DateUnit::Year},
+        {"YY", DateUnit::Year}, {"Y", DateUnit::Year}, {"RRRR", DateUnit::Year}, {"RR", DateUnit::Year},
+        {"IYYY", DateUnit::IsoYear}, {"IYY", DateUnit::IsoYear}, {"IY", DateUnit::IsoYear}, {"I", DateUnit::IsoYear},
+        {"Q", DateUnit::Quarter}, {"MONTH", DateUnit::Month}, {"MON", DateUnit::Month}, {"MM", DateUnit::Month},
+        {"RM", DateUnit::Month}, {"WW", DateUnit::Week}, {"IW", DateUnit::IsoWeek}, {"W", DateUnit::MonthWeek},
+        {"DDD", DateUnit::Day}, {"DD", DateUnit::Day}, {"J", DateUnit::Day}, {"DAY", DateUnit::WeekStart},
+        {"DY", DateUnit::WeekStart}, {"D", DateUnit::WeekStart}, {"HH", DateUnit::Hour}, {"HH12", DateUnit::Hour},
+        {"HH24", DateUnit::Hour}, {"MI", DateUnit::Minute}};
+    for (const Name &name : names)
+        if (word == name.text) {
+            unit = name.unit;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+// The Monday that starts ISO year `year`: the week holding January 4.
+long long isoYearStart(int year)
+{
+    const long long jan4 = daysFromCivil(year, 1, 4);
+    const int weekday = int(((jan4 % 7) + 11) % 7);
+    return jan4 - (weekday + 6) % 7;
+}
+
+// The day `start`, or `next` when rounding and `date` is at or past the midpoint between them.
+bool dayResult(DateParts &date, long long start, long long next, bool round)
+{
+    const double position = toDayNumber(date);
+    const long long day = round && position >= (double(start) + double(next)) / 2 ? next : start;
+    if (day < firstDayNumber || day > lastDayNumber)
+        return false;
+    civilFromDays(day, date.year, date.month, date.day);
+    date.hour = date.minute = date.second = 0;
+    return true;
+}
+
+bool firstOfMonth(DateParts &date, long long year, long long month)
+{
+    year += (month - 1) / 12;
+    month = (month - 1) % 12 + 1;
+    if (year < minYear || year > maxYear)
+        return false;
+    date = DateParts{int(year), int(month), 1, 0, 0, 0};
+    return true;
+}
+} // namespace
+
+bool truncateDate(DateParts &date, DateUnit unit, bool round)
+{
+    const long long today = daysFromCivil(date.year, date.month, date.day);
+    DateParts d = date;
+    bool ok = true;
+    switch (unit) {
+    case DateUnit::Century: {
+        // Centuries run from year 1 of each hundred: 2001 to 2100 is the 21st.
+        const int start = (d.year - 1) / 100 * 100 + 1;
+        ok = firstOfMonth(d, round && d.year >= start + 50 ? start + 100 : start, 1);
+        break;
+    }
+    case DateUnit::Year:
+        ok = firstOfMonth(d, round && d.month >= 7 ? d.year + 1 : d.year, 1);
+        break;
+    case DateUnit::IsoYear: {
+        int year = d.year;
+        if (today >= isoYearStart(year + 1))
+            ++year;
+        else if (today < isoYearStart(year))
+            --year;
+        ok = dayResult(d, isoYearStart(year), isoYearStart(year + 1), round);
+        break;
+    }
+    case DateUnit::Quarter: {
+        const int first = (d.month - 1) / 3 * 3 + 1;
+        const bool up = round && (d.month > first + 1 || (d.month == first + 1 && d.day >= 16));
+        ok = firstOfMonth(d, d.year, up ? first + 3 : first);
+        break;
+    }
+    case DateUnit::Month:
+        ok = firstOfMonth(d, d.year, round && d.day >= 16 ? d.month + 1 : d.month);
+        break;
+    case DateUnit::Week: {
+        const long long start = today - (today - daysFromCivil(d.year, 1, 1)) % 7;
+        ok = dayResult(d, start, start + 7, round);
+        break;
+    }
+    case DateUnit::IsoWeek: {
+        const long long start = today - (weekdayOf(d) + 6) % 7;
+        ok = dayResult(d, start, start + 7, round);
+        break;
+    }
+    case DateUnit::MonthWeek: {
+        const long long start = today - (d.day - 1) % 7;
+        ok = dayResult(d, start, start + 7, round);
+        break;
+    }
+    case DateUnit::WeekStart: {
+        const long long start = today - weekdayOf(d);
+        ok = dayResult(d, start, start + 7, round);
+        break;
+    }
+    case DateUnit::Day:
+        ok = dayResult(d, today, today + 1, round);
+        break;
+    case DateUnit::Hour: {
+        const bool up = round && d.minute >= 30;
+        d.minute = d.second = 0;
+        ok = !up || addSeconds(d, 3600);
+        break;
+    }
+    case DateUnit::Minute: {
+        const bool up = round && d.second >= 30;
+        d.second = 0;
+        ok = !up || addSeconds(d, 60);
+        break;
+    }
+    }
+    if (ok)
+        date = d;
+    return ok;
+}
+
+double monthsBetween(const DateParts &a, const DateParts &b)
+{
+    const double months = double((a.year - b.year) * 12 + (a.month - b.month));
+    const bool aLast = a.day == daysInMonth(a.year, a.month);
+    const bool bLast = b.day == daysInMonth(b.year, b.month);
+    if (a.day == b.day || (aLast && bLast))
+        return months;
+    const int seconds = (a.day - b.day) * 86400 + (a.hour - b.hour) * 3600 + (a.minute - b.minute) * 60
+        + (a.second - b.second);
+    return months + seconds / (31.0 * 86400.0);
+}
+
 DateFormat::DateFormat(const QString &model)
 {
     const QString m = model;

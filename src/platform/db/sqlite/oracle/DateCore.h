@@ -55,6 +55,22 @@ double toDayNumber(const DateParts &date);
 // The date of a day number, rounded to the second; false outside the range (and for NaN).
 bool fromDayNumber(double dayNumber, DateParts &out);
 
+// 0 for Sunday to 6 for Saturday.
+int weekdayOf(const DateParts &date);
+
+// The units of ROUND(date, fmt) and TRUNC(date, fmt).
+enum class DateUnit { Century, Year, IsoYear, Quarter, Month, Week, IsoWeek, MonthWeek, Day, WeekStart, Hour, Minute };
+// The unit a format names (any case, blanks around); false for one Oracle refuses (ORA-01899).
+bool dateUnitOf(QByteArrayView format, DateUnit &unit);
+// The start of the unit that holds `date` (TRUNC), or the nearer of the starts around it (ROUND,
+// with Oracle's midpoints: July 1, the 16th, noon...). False, leaving `date` as it was, when the
+// result falls outside the range. Weeks of DAY, DY and D start on Sunday, as NLS_TERRITORY AMERICA
+// and BRAZIL have it.
+bool truncateDate(DateParts &date, DateUnit unit, bool round);
+// MONTHS_BETWEEN(a, b): whole months when the days are the same or both are their month's last;
+// otherwise the days and times apart count in months of 31 days.
+double monthsBetween(const DateParts &a, const DateParts &b);
+
 // An Oracle date format model ("DD/MM/YYYY", "DD-MON-RR", ...), compiled once.
 class DateFormat
 {

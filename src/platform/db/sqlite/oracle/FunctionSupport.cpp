@@ -70,6 +70,18 @@ const DateFormat &sessionDateFormat(sqlite3_context *ctx)
     return **it;
 }
 
+const NumericCharacters &sessionNumericCharacters(sqlite3_context *ctx)
+{
+    thread_local QString lastParameter = QStringLiteral(".,");
+    thread_local NumericCharacters last;
+    const QString &parameter = session(ctx)->nlsNumericCharacters;
+    if (parameter != lastParameter) {
+        last = NumericCharacters::of(parameter);
+        lastParameter = parameter;
+    }
+    return last;
+}
+
 template <typename Format> const Format *cachedFormat(sqlite3_context *ctx, int argument, sqlite3_value *model)
 {
     if (auto *cached = static_cast<Format *>(sqlite3_get_auxdata(ctx, argument)))

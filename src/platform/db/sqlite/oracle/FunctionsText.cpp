@@ -300,8 +300,12 @@ void toCharAny(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         textArgument(ctx, argv[0], text);
         return resultText(ctx, text);
     }
-    if (const NumberFormat *format = cachedFormat<NumberFormat>(ctx, 1, argv[1]))
-        resultText(ctx, format->format(number));
+    const NumberFormat *format = cachedFormat<NumberFormat>(ctx, 1, argv[1]);
+    if (!format)
+        return;
+    if (type == SQLITE_INTEGER)
+        return resultText(ctx, format->format((long long)sqlite3_value_int64(argv[0]), sessionNumericCharacters(ctx)));
+    resultText(ctx, format->format(number, sessionNumericCharacters(ctx)));
 }
 } // namespace
 

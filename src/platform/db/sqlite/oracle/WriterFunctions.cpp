@@ -141,6 +141,15 @@ TypedSql writeToDate(const BuiltInCall &c)
         n > 1 && a[1].sql.contains(QLatin1String("HH"), Qt::CaseInsensitive) ? FieldType::DateTime : FieldType::Date);
 }
 
+// The type of TRUNC or ROUND of a date: a time of day survives only units below the day.
+FieldType dateUnitType(const BuiltInCall &c)
+{
+    if (c.args.size() < 2)
+        return FieldType::Date;
+    const QString u = c.args[1].sql.toUpper();
+    return u.startsWith(QLatin1String("'HH")) || u == QLatin1String("'MI'") ? FieldType::DateTime : FieldType::Date;
+}
+
 TypedSql writeTrunc(const BuiltInCall &c)
 {
     const auto &a = c.args;
@@ -149,7 +158,7 @@ TypedSql writeTrunc(const BuiltInCall &c)
         return typed(a.size() == 1 || isDayTruncation(a[1])
                 ? call("substr", {a[0].sql, QStringLiteral("1"), QStringLiteral("10")})
                 : call("ora_trunc_date", sqlOf(a)),
-            FieldType::Date);
+            dateUnitType(c));
     }
     if (isNumberType(a[0].type))
         return typed(call("ora_trunc_num", sqlOf(a)), FieldType::Float);
@@ -158,9 +167,18 @@ TypedSql writeTrunc(const BuiltInCall &c)
 
 TypedSql writeRound(const BuiltInCall &c)
 {
-    if (isDateType(c.args[0].type))
-        raiseUnsupported(QStringLiteral("ROUND of a date"));
-    return sameArguments(c);
+    const auto &a = c.args;
+    if (isDateType(a[0].type))
+        return typed(call("ora_round_date", sqlOf(a)), dateUnitType(c));
+    if (isNumberType(a[0].type))
+        return typed(call("ora_round_num", sqlOf(a)), FieldType::Float);
+    return typed(call("ora_round", sqlOf(a)), FieldType::Unknown);
+}
+
+// MONTHS_BETWEEN: both arguments read as dates.
+TypedSql writeMonthsBetween(const BuiltInCall &c)
+{
+    return typed(call(c.target, {Writer::asDate(c.args[0]).sql, Writer::asDate(c.args[1]).sql}), FieldType::Float);
 }
 
 TypedSql writeSubstr(const BuiltInCall &c)
@@ -191,7 +209,7 @@ TypedSql greatestOrLeast(const BuiltInCall &c)
     return typed(call(c.target, sqlOf(args)), args[0].type);
 }
 
-// ADD_MONTHS, LAST_DAY: a date whatever the first argument's written type.
+// ADD_MONTHS, LAST_DAY, NEXT_DAY: a date whatever the first argument's written type.
 TypedSql dateFunction(const BuiltInCall &c)
 {
     QStringList list = sqlOf(c.args);
@@ -211,7 +229,7 @@ TypedSql passedOn(const BuiltInCall &c)
 {
     static const char *const unsupported[]
         = {"LISTAGG", "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "SYS_CONNECT_BY_PATH", "XMLAGG",
-            "RANK", "DENSE_RANK", "ROW_NUMBER", "LAG", "LEAD", "MONTHS_BETWEEN"};
+            "RANK", "DENSE_RANK", "ROW_NUMBER", "LAG", "LEAD"};
     for (const char *u : unsupported)
         if (c.name == QLatin1String(u))
             raiseUnsupported(QStringLiteral("function %1").arg(c.name));
@@ -236,9 +254,9 @@ const BuiltIn builtIns[] = {
     {"COALESCE", 2, manyArgs, writeCoalesce},
     {"TO_CHAR", 1, 3, writeToChar},
     {"TO_DATE", 1, 3, writeToDate},
-    {"TO_NUMBER", 1, 1, sameArguments, "ora_to_number", FieldType::Float},
+    {"TO_NUMBER", 1, 3, sameArguments, "ora_to_number", FieldType::Float},
     {"TRUNC", 1, 2, writeTrunc},
-    {"ROUND", 1, 2, writeRound, "round", FieldType::Float},
+    {"ROUND", 1, 2, writeRound},
     {"SUBSTR", 2, 3, writeSubstr},
     {"UPPER", 1, 1, textArguments, "ora_upper", FieldType::Text},
     {"LOWER", 1, 1, textArguments, "ora_lower", FieldType::Text},
@@ -260,6 +278,8 @@ const BuiltIn builtIns[] = {
     {"LEAST", 1, manyArgs, greatestOrLeast, "min"},
     {"ADD_MONTHS", 2, 2, dateFunction, "ora_add_months"},
     {"LAST_DAY", 1, 1, dateFunction, "ora_last_day"},
+    {"NEXT_DAY", 2, 2, dateFunction, "ora_next_day"},
+    {"MONTHS_BETWEEN", 2, 2, writeMonthsBetween, "ora_months_between"},
     {"CHR", 1, 1, sameArguments, "char", FieldType::Text},
     {"COUNT", 1, 1, aggregate, nullptr, FieldType::Float},
     {"SUM", 1, 1, aggregate, nullptr, FieldType::Float},
