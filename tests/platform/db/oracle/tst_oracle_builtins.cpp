@@ -1,0 +1,270 @@
+#include "OracleFixture.h"
+
+#include "platform/db/DatabaseError.h"
+
+#include <QTest>
+
+// Oracle's date, number, text and conversion built-ins, one table of cases per function: the
+// documented examples and the edges (month ends, leap years, negative positions, nulls). A case
+// expecting "ORA-nnnnn" expects that error.
+class TestOracleBuiltins : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void monthsBetween_data();
+    void monthsBetween() { check(); }
+    void nextDay_data();
+    void nextDay() { check(); }
+    void nextDayInTheSessionLanguage_data();
+    void nextDayInTheSessionLanguage();
+    void truncDate_data();
+    void truncDate() { check(); }
+    void roundDate_data();
+    void roundDate() { check(); }
+    void roundNumber_data();
+    void roundNumber() { check(); }
+    void wholeNumbers_data();
+    void wholeNumbers() { check(); }
+    void toNumber_data();
+    void toNumber() { check(); }
+    void sessionNumericCharacters_data();
+    void sessionNumericCharacters();
+
+private:
+    static void columns();
+    static void check(OracleFixture &fx);
+    static void check()
+    {
+        OracleFixture fx;
+        check(fx);
+    }
+};
+
+void TestOracleBuiltins::columns()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+}
+
+void TestOracleBuiltins::check(OracleFixture &fx)
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    if (!expected.startsWith(QLatin1String("ORA-"))) {
+        QString value;
+        try {
+            value = fx.value(expression);
+        } catch (const db::DatabaseError &error) {
+            QFAIL(qPrintable(error.message()));
+        }
+        QCOMPARE(value, expected);
+        return;
+    }
+    try {
+        const QString value = fx.value(expression);
+        QFAIL(qPrintable(QStringLiteral("no error but %1").arg(value)));
+    } catch (const db::DatabaseError &error) {
+        QVERIFY2(error.message().startsWith(expected), qPrintable(error.message()));
+    }
+}
+
+// Dates in the cases below are read with TO_DATE and the fixture's DD/MM/YYYY.
+namespace {
+QString d(const char *text)
+{
+    const QString t = QLatin1String(text);
+    return t.size() > 10 ? QStringLiteral("TO_DATE('%1','DD/MM/YYYY HH24:MI:SS')").arg(t)
+                         : QStringLiteral("TO_DATE('%1','DD/MM/YYYY')").arg(t);
+}
+} // namespace
+
+void TestOracleBuiltins::monthsBetween_data()
+{
+    columns();
+    auto mb = [](const char *a, const char *b) { return QStringLiteral("MONTHS_BETWEEN(%1, %2)").arg(d(a), d(b)); };
+    QTest::newRow("documented example") << "ROUND(" + mb("02/02/1995", "01/01/1995") + ", 8)" << "1.03225806";
+    QTest::newRow("documented 3.45") << "ROUND(" + mb("15/04/2006", "01/01/2006") + ", 7)" << "3.4516129";
+    QTest::newRow("same day of month") << mb("15/03/2024", "15/01/2024") << "2";
+    QTest::newRow("same day, times ignored") << mb("15/03/2024 18:00:00", "15/01/2024 06:00:00") << "2";
+    QTest::newRow("both month ends") << mb("30/04/2024", "31/03/2024") << "1";
+    QTest::newRow("leap February end") << mb("29/02/2024", "31/01/2024") << "1";
+    QTest::newRow("earlier is negative") << mb("31/01/2024", "29/02/2024") << "-1";
+    QTest::newRow("one month end only") << "ROUND(" + mb("29/02/2024", "30/01/2024") + ", 8)" << "0.96774194";
+    QTest::newRow("February 28 in a leap year") << "ROUND(" + mb("28/02/2024", "31/01/2024") + ", 8)" << "0.90322581";
+    QTest::newRow("time counts in 31-day months") << mb("16/01/2024 12:00:00", "01/01/2024") << "0.5";
+    QTest::newRow("years apart") << mb("01/03/2024", "01/03/2000") << "288";
+    QTest::newRow("null") << "MONTHS_BETWEEN(NULL, SYSDATE)" << "<null>";
+    QTest::newRow("text in the session format") << "MONTHS_BETWEEN('31/05/2024', '31/12/2023')" << "5";
+    QTest::newRow("not a date") << "MONTHS_BETWEEN('xx', SYSDATE)" << "ORA-01858";
+}
+
+void TestOracleBuiltins::nextDay_data()
+{
+    columns();
+    QTest::newRow("documented example") << "NEXT_DAY(" + d("15/10/2009") + ", 'TUESDAY')" << "2009-10-20";
+    QTest::newRow("same weekday is a week on") << "NEXT_DAY(" + d("20/05/2000") + ", 'SATURDAY')" << "2000-05-27";
+    QTest::newRow("abbreviation, any case") << "NEXT_DAY(" + d("20/05/2000") + ", 'Sun')" << "2000-05-21";
+    QTest::newRow("letters after the abbreviation") << "NEXT_DAY(" + d("20/05/2000") + ", 'wedxyz')" << "2000-05-24";
+    QTest::newRow("keeps the time") << "NEXT_DAY(" + d("15/10/2009 10:30:00") + ", 'FRI')" << "2009-10-16 10:30:00";
+    QTest::newRow("into the next year") << "NEXT_DAY(" + d("31/12/2024") + ", 'WED')" << "2025-01-01";
+    QTest::newRow("over February 29") << "NEXT_DAY(" + d("28/02/2024") + ", 'THU')" << "2024-02-29";
+    QTest::newRow("null name") << "NEXT_DAY(SYSDATE, NULL)" << "<null>";
+    QTest::newRow("shorter than the abbreviation") << "NEXT_DAY(SYSDATE, 'TU')" << "ORA-01846";
+    QTest::newRow("no such day") << "NEXT_DAY(SYSDATE, 'HOLIDAY')" << "ORA-01846";
+    QTest::newRow("beyond year 9999") << "NEXT_DAY(" + d("31/12/9999") + ", 'MON')" << "ORA-01841";
+}
+
+void TestOracleBuiltins::nextDayInTheSessionLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    // 15/10/2009 was a Thursday.
+    QTest::newRow("Portuguese full name") << "BRAZILIAN PORTUGUESE" << "segunda-feira" << "2009-10-19";
+    QTest::newRow("Portuguese abbreviation") << "BRAZILIAN PORTUGUESE" << "SÁB" << "2009-10-17";
+    QTest::newRow("English in Portuguese") << "BRAZILIAN PORTUGUESE" << "MONDAY" << "2009-10-19";
+    QTest::newRow("Spanish") << "SPANISH" << "Miércoles" << "2009-10-21";
+    QTest::newRow("Portuguese name in English") << "AMERICAN" << "SEGUNDA" << "ORA-01846";
+}
+
+void TestOracleBuiltins::nextDayInTheSessionLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    OracleFixture fx;
+    fx.session().nlsDateLanguage = language;
+    const QString sql = QStringLiteral("NEXT_DAY(%1, :name)").arg(d("15/10/2009"));
+    try {
+        QCOMPARE(fx.value(sql, {{QStringLiteral("name"), name}}), expected);
+    } catch (const db::DatabaseError &error) {
+        QVERIFY2(error.message().startsWith(expected), qPrintable(error.message()));
+    }
+}
+
+void TestOracleBuiltins::truncDate_data()
+{
+    columns();
+    // 14/08/2024 was a Wednesday; 01/01/2024 a Monday.
+    const QString day = d("14/08/2024 15:47:32");
+    auto t = [&](const char *unit) { return QStringLiteral("TRUNC(%1, '%2')").arg(day, QLatin1String(unit)); };
+    QTest::newRow("CC: centuries begin in year 1") << t("CC") << "2001-01-01";
+    QTest::newRow("CC of 2000") << "TRUNC(" + d("31/12/2000") + ", 'SCC')" << "1901-01-01";
+    QTest::newRow("YEAR") << t("YEAR") << "2024-01-01";
+    QTest::newRow("IYYY: ISO year began in December")
+        << "TRUNC(" + d("02/01/2021") + ", 'IYYY')" << "2019-12-30"; // 2021-01-02 is in ISO year 2020
+    QTest::newRow("Q") << t("Q") << "2024-07-01";
+    QTest::newRow("MONTH") << t("MONTH") << "2024-08-01";
+    QTest::newRow("WW: weekday of January 1") << t("WW") << "2024-08-12";
+    QTest::newRow("IW: Monday") << t("IW") << "2024-08-12";
+    QTest::newRow("W: weekday of the month's first") << t("W") << "2024-08-08";
+    QTest::newRow("DAY: Sunday") << t("DAY") << "2024-08-11";
+    QTest::newRow("D, lower case") << t("d") << "2024-08-11";
+    QTest::newRow("DD") << t("DD") << "2024-08-14";
+    QTest::newRow("HH24") << t("HH24") << "2024-08-14 15:00:00";
+    QTest::newRow("MI") << t("MI") << "2024-08-14 15:47:00";
+    QTest::newRow("no unit is the day") << "TRUNC(" + day + ")" << "2024-08-14";
+    QTest::newRow("null unit") << "TRUNC(" + day + ", NULL)" << "<null>";
+    QTest::newRow("seconds are no unit") << t("SS") << "ORA-01899";
+    QTest::newRow("unknown unit") << t("XX") << "ORA-01899";
+}
+
+void TestOracleBuiltins::roundDate_data()
+{
+    columns();
+    const QString day = d("14/08/2024 15:47:32");
+    auto r = [&](const char *unit) { return QStringLiteral("ROUND(%1, '%2')").arg(day, QLatin1String(unit)); };
+    QTest::newRow("documented: year rounds up on July 1") << "ROUND(" + d("27/10/2000") + ", 'YEAR')" << "2001-01-01";
+    QTest::newRow("June 30 rounds down") << "ROUND(" + d("30/06/2024 23:59:59") + ", 'YYYY')" << "2024-01-01";
+    QTest::newRow("July 1 rounds up") << "ROUND(" + d("01/07/2024") + ", 'YYYY')" << "2025-01-01";
+    QTest::newRow("CC below 51") << "ROUND(" + d("31/12/2050") + ", 'CC')" << "2001-01-01";
+    QTest::newRow("CC at 51") << "ROUND(" + d("01/01/2051") + ", 'CC')" << "2101-01-01";
+    QTest::newRow("Q before the 16th of its second month") << r("Q") << "2024-07-01";
+    QTest::newRow("Q on the 16th of its second month") << "ROUND(" + d("16/11/2024") + ", 'Q')" << "2025-01-01";
+    QTest::newRow("MM before the 16th") << r("MM") << "2024-08-01";
+    QTest::newRow("MM on the 16th of a leap February") << "ROUND(" + d("16/02/2024") + ", 'MM')" << "2024-03-01";
+    QTest::newRow("WW within half a week") << r("WW") << "2024-08-12";
+    QTest::newRow("W beyond half a week") << r("W") << "2024-08-15";
+    QTest::newRow("DAY beyond half a week") << r("DAY") << "2024-08-18";
+    QTest::newRow("DD after noon") << r("DD") << "2024-08-15";
+    QTest::newRow("DD before noon") << "ROUND(" + d("14/08/2024 11:59:59") + ")" << "2024-08-14";
+    QTest::newRow("HH") << r("HH") << "2024-08-14 16:00:00";
+    QTest::newRow("MI") << r("MI") << "2024-08-14 15:48:00";
+    QTest::newRow("into year 10000") << "ROUND(" + d("31/12/9999") + ", 'YYYY')" << "ORA-01841";
+    QTest::newRow("null") << "ROUND(TO_DATE(NULL), 'MM')" << "<null>";
+}
+
+void TestOracleBuiltins::roundNumber_data()
+{
+    columns();
+    QTest::newRow("documented ROUND one place") << "ROUND(15.193, 1)" << "15.2";
+    QTest::newRow("documented ROUND left of the point") << "ROUND(15.193, -1)" << "20";
+    QTest::newRow("documented TRUNC one place") << "TRUNC(15.79, 1)" << "15.7";
+    QTest::newRow("documented TRUNC left of the point") << "TRUNC(15.79, -1)" << "10";
+    QTest::newRow("half away from zero") << "ROUND(-2.5)" << "-3";
+    QTest::newRow("decimal digits, not binary") << "ROUND(1.005, 2)" << "1.01";
+    QTest::newRow("hundreds") << "ROUND(1250, -2)" << "1300";
+    QTest::newRow("beyond every digit") << "ROUND(1250, -5)" << "0";
+    QTest::newRow("64-bit stays exact") << "TO_CHAR(TRUNC(9223372036854775807, -1))" << "9223372036854775800";
+    QTest::newRow("null places") << "ROUND(1.5, NULL)" << "<null>";
+    QTest::newRow("text number") << "ROUND('2.75', 1)" << "2.8";
+}
+
+void TestOracleBuiltins::wholeNumbers_data()
+{
+    columns();
+    QTest::newRow("literal beyond 2^53") << "TO_CHAR(9007199254740993)" << "9007199254740993";
+    QTest::newRow("sum beyond 2^53") << "TO_CHAR(9007199254740993 + 1)" << "9007199254740994";
+    QTest::newRow("largest with a model") << "TO_CHAR(9223372036854775807, 'FM9999999999999999999')"
+                                          << "9223372036854775807";
+    QTest::newRow("smallest with a model") << "TO_CHAR(-9223372036854775807 - 1, 'FM9999999999999999999')"
+                                           << "-9223372036854775808";
+    QTest::newRow("MOD of large numbers") << "MOD(9223372036854775807, 10)" << "7";
+    QTest::newRow("a millionth") << "TO_CHAR(0.000001)" << ".000001";
+    QTest::newRow("a small fraction") << "TO_CHAR(1.5E-10)" << ".00000000015";
+    QTest::newRow("decimal sum") << "TO_CHAR(0.1 + 0.2)" << ".3";
+    QTest::newRow("beyond 64 bits: 15 digits kept, none made up")
+        << "TO_CHAR(123456789012345678901234567890)" << "123456789012346000000000000000";
+    QTest::newRow("model rounds decimal digits") << "TO_CHAR(1.005, 'FM9.99')" << "1.01";
+    QTest::newRow("too wide for the model") << "TO_CHAR(9223372036854775807, '999')" << "####";
+}
+
+void TestOracleBuiltins::toNumber_data()
+{
+    columns();
+    QTest::newRow("group and decimal") << "TO_NUMBER('1,234.56', '9G999D99')" << "1234.56";
+    QTest::newRow("literal separators") << "TO_NUMBER('1,234.5', '9,999.9')" << "1234.5";
+    QTest::newRow("sign and zeros") << "TO_NUMBER('-0012.5', '9999.99')" << "-12.5";
+    QTest::newRow("FM model") << "TO_NUMBER('42', 'FM999')" << "42";
+    QTest::newRow("largest 64-bit") << "TO_CHAR(TO_NUMBER('9223372036854775807'))" << "9223372036854775807";
+    QTest::newRow("NLS parameter")
+        << "TO_NUMBER('1.234,5', '9G999D9', 'NLS_NUMERIC_CHARACTERS = '',.''')" << "1234.5";
+    QTest::newRow("null") << "TO_NUMBER(NULL, '999')" << "<null>";
+    QTest::newRow("more digits than the model") << "TO_NUMBER('12345', '999')" << "ORA-01722";
+    QTest::newRow("more decimals than the model") << "TO_NUMBER('1.234', '9.99')" << "ORA-01722";
+    QTest::newRow("two points") << "TO_NUMBER('1.2.3', '99D99')" << "ORA-01722";
+    QTest::newRow("letters") << "TO_NUMBER('abc')" << "ORA-01722";
+    QTest::newRow("bad NLS parameter") << "TO_NUMBER('1', '9', 'NLS_DATE_FORMAT=''X''')" << "ORA-12702";
+    QTest::newRow("bad model") << "TO_NUMBER('1', '9X')" << "ORA-01481";
+}
+
+void TestOracleBuiltins::sessionNumericCharacters_data()
+{
+    columns();
+    QTest::newRow("TO_CHAR with D and G") << "TO_CHAR(1234.5, '9G999D99')" << " 1.234,50";
+    QTest::newRow("literal point stays") << "TO_CHAR(1234.5, '9999.99')" << " 1234.50";
+    QTest::newRow("TO_NUMBER without a model") << "TO_NUMBER('1,5') * 2" << "3";
+    QTest::newRow("TO_NUMBER with D and G") << "TO_NUMBER('1.234,5', '9G999D9')" << "1234.5";
+    QTest::newRow("point is no decimal") << "TO_NUMBER('1.5')" << "ORA-01722";
+}
+
+void TestOracleBuiltins::sessionNumericCharacters()
+{
+    OracleFixture fx;
+    fx.session().nlsNumericCharacters = QStringLiteral(",.");
+    check(fx);
+}
+
+QTEST_GUILESS_MAIN(TestOracleBuiltins)
+#include "tst_oracle_builtins.moc"
