@@ -30,6 +30,14 @@ private Q_SLOTS:
     void toNumber() { check(); }
     void sessionNumericCharacters_data();
     void sessionNumericCharacters();
+    void dateFormats_data();
+    void dateFormats() { check(); }
+    void dateRange_data();
+    void dateRange() { check(); }
+    void instr_data();
+    void instr() { check(); }
+    void padByDisplayWidth_data();
+    void padByDisplayWidth() { check(); }
 
 private:
     static void columns();
@@ -264,6 +272,80 @@ void TestOracleBuiltins::sessionNumericCharacters()
     OracleFixture fx;
     fx.session().nlsNumericCharacters = QStringLiteral(",.");
     check(fx);
+}
+
+void TestOracleBuiltins::dateFormats_data()
+{
+    columns();
+    auto iso = [](const char *text, const char *model) {
+        return QStringLiteral("TO_CHAR(TO_DATE('%1', '%2'), 'YYYY-MM-DD HH24:MI')")
+            .arg(QLatin1String(text), QLatin1String(model));
+    };
+    // RR: 00-49 in this century and 50-99 in the last while the current year ends in 00-49.
+    QTest::newRow("RRMMDD reads two year digits") << iso("990115", "RRMMDD") << "1999-01-15 00:00";
+    QTest::newRow("RRMMDD below 50") << iso("490115", "RRMMDD") << "2049-01-15 00:00";
+    QTest::newRow("YYMMDD in this century") << iso("240229", "YYMMDD") << "2024-02-29 00:00";
+    QTest::newRow("RR with a separator takes four digits") << iso("15/01/1999", "DD/MM/RR") << "1999-01-15 00:00";
+    QTest::newRow("RR with two digits") << iso("15/01/99", "DD/MM/RR") << "1999-01-15 00:00";
+    QTest::newRow("YYMMDD not a leap year") << iso("230229", "YYMMDD") << "ORA-01839";
+    QTest::newRow("P.M. read") << iso("01/02/2024 10:30 P.M.", "DD/MM/YYYY HH:MI A.M.") << "2024-02-01 22:30";
+    QTest::newRow("PM read by A.M.") << iso("01/02/2024 10:30 PM", "DD/MM/YYYY HH:MI A.M.") << "2024-02-01 22:30";
+    QTest::newRow("12 A.M. is midnight") << iso("01/02/2024 12:05 A.M.", "DD/MM/YYYY HH:MI P.M.") << "2024-02-01 00:05";
+    QTest::newRow("P.M. written") << "TO_CHAR(" + d("01/02/2024 22:30:00") + ", 'HH:MI P.M.')" << "10:30 P.M.";
+    QTest::newRow("a.m. written small") << "TO_CHAR(" + d("01/02/2024 09:05:00") + ", 'HH:MI a.m.')" << "09:05 a.m.";
+    QTest::newRow("no meridian") << iso("01/02/2024 10:30", "DD/MM/YYYY HH:MI A.M.") << "ORA-01855";
+    QTest::newRow("input longer than the model") << iso("20240115 1", "YYYYMMDD") << "ORA-01830";
+    QTest::newRow("time after a date-only model") << iso("15/01/2024 10:30", "DD/MM/YYYY") << "ORA-01830";
+}
+
+void TestOracleBuiltins::dateRange_data()
+{
+    columns();
+    QTest::newRow("day after 9999-12-31") << d("31/12/9999") + " + 1" << "ORA-01841";
+    QTest::newRow("second after the last") << d("31/12/9999 23:59:59") + " + 1/86400" << "ORA-01841";
+    QTest::newRow("day before year 1") << d("01/01/0001") + " - 1" << "ORA-01841";
+    QTest::newRow("half a day before year 1") << "TO_CHAR(" + d("01/01/0001") + " - 0.5)" << "ORA-01841";
+    QTest::newRow("year 0") << "TO_DATE('01/01/0000', 'DD/MM/YYYY')" << "ORA-01841";
+    QTest::newRow("months beyond 9999") << "ADD_MONTHS(" + d("15/06/9999") + ", 7)" << "ORA-01841";
+    QTest::newRow("months before year 1") << "ADD_MONTHS(" + d("15/06/0001") + ", -6)" << "ORA-01841";
+    QTest::newRow("the last day itself") << "TO_CHAR(" + d("30/12/9999") + " + 1, 'DD/MM/YYYY')" << "31/12/9999";
+    QTest::newRow("far beyond") << d("01/01/2024") + " + 1e300" << "ORA-01841";
+}
+
+void TestOracleBuiltins::instr_data()
+{
+    columns();
+    QTest::newRow("documented from 3, second") << "INSTR('CORPORATE FLOOR', 'OR', 3, 2)" << "14";
+    QTest::newRow("documented backwards") << "INSTR('CORPORATE FLOOR', 'OR', -3, 2)" << "2";
+    QTest::newRow("from the start") << "INSTR('CORPORATE FLOOR', 'OR')" << "2";
+    QTest::newRow("position beyond a match") << "INSTR('CORPORATE FLOOR', 'OR', 15)" << "0";
+    QTest::newRow("backwards from the last character") << "INSTR('CORPORATE FLOOR', 'OR', -1)" << "14";
+    QTest::newRow("overlapping matches") << "INSTR('AAAA', 'AA', 1, 3)" << "3";
+    QTest::newRow("fewer occurrences") << "INSTR('CORPORATE FLOOR', 'OR', 1, 4)" << "0";
+    QTest::newRow("characters, not bytes") << "INSTR('açúcar açúcar', 'car', 5)" << "11";
+    QTest::newRow("backwards over accents") << "INSTR('açúcar açúcar', 'ú', -1, 2)" << "3";
+    QTest::newRow("position 0") << "INSTR('abc', 'a', 0)" << "0";
+    QTest::newRow("beyond the start backwards") << "INSTR('abc', 'a', -4)" << "0";
+    QTest::newRow("null position") << "INSTR('abc', 'a', NULL)" << "<null>";
+    QTest::newRow("empty text is null") << "INSTR('abc', '', 1)" << "<null>";
+    QTest::newRow("number searched") << "INSTR(12345, 34, 1, 1)" << "3";
+    QTest::newRow("occurrence 0") << "INSTR('abc', 'a', 1, 0)" << "ORA-01428";
+}
+
+void TestOracleBuiltins::padByDisplayWidth_data()
+{
+    columns();
+    QTest::newRow("documented LPAD") << "LPAD('Page 1', 15, '*.')" << "*.*.*.*.*Page 1";
+    QTest::newRow("documented RPAD") << "RPAD('Page 1', 15, '*.')" << "Page 1*.*.*.*.*";
+    QTest::newRow("cut to the width") << "LPAD('abcdef', 3)" << "abc";
+    QTest::newRow("wide characters count two") << "LPAD('日本', 6, '*')" << "**日本";
+    QTest::newRow("wide filler") << "RPAD('ab', 6, '日')" << "ab日日";
+    QTest::newRow("wide filler one column short") << "RPAD('ab', 5, '日')" << "ab日";
+    QTest::newRow("cut before a wide character") << "RPAD('日本語', 3)" << "日";
+    QTest::newRow("accents are one column") << "LPAD('açúcar', 8, '-')" << "--açúcar";
+    QTest::newRow("combining mark takes none") << QString::fromUtf8("RPAD('e\xcc\x81', 3, '.')")
+                                               << QString::fromUtf8("e\xcc\x81..");
+    QTest::newRow("zero width is null") << "LPAD('abc', 0)" << "<null>";
 }
 
 QTEST_GUILESS_MAIN(TestOracleBuiltins)

@@ -106,6 +106,8 @@ struct DateReading
     DateParts &out;
     int currentYear;
     int pos = 0;
+    // The next element follows without a separator (YYMMDD): a two-digit year then reads exactly two.
+    bool adjacent = false;
     bool meridian = false;
     bool pm = false;
 
@@ -178,11 +180,11 @@ template <bool Rounded> int fourDigitYear(DateReading &r)
     return 0;
 }
 
-// YY, RR: more than two digits are the year itself.
+// YY, RR: more than two digits are the year itself, unless another element follows at once.
 template <bool Rounded> int twoDigitYear(DateReading &r)
 {
     int value = 0;
-    const int count = r.number(4, value);
+    const int count = r.number(r.adjacent ? 2 : 4, value);
     if (count == 0)
         return NotNumeric;
     if (count > 2)
@@ -227,15 +229,19 @@ int dayName(DateReading &r)
     return 0;
 }
 
+// AM, PM, A.M. or P.M., whichever the model has.
 int meridian(DateReading &r)
 {
-    const QByteArray word = r.text.mid(r.pos, 2).toUpper();
-    if (word != "AM" && word != "PM")
-        return MeridianRequired;
-    r.meridian = true;
-    r.pm = word == "PM";
-    r.pos += 2;
-    return 0;
+    const QByteArray word = r.text.mid(r.pos, 4).toUpper();
+    for (const char *form : {"A.M.", "P.M.", "AM", "PM"}) {
+        if (word.startsWith(form)) {
+            r.meridian = true;
+            r.pm = form[0] == 'P';
+            r.pos += int(qstrlen(form));
+            return 0;
+        }
+    }
+    return MeridianRequired;
 }
 
 // The readers of DateFormat::Kind, in its order.
@@ -576,11 +582,13 @@ DateFormat::DateFormat(const QString &model)
             {"RRRR", Kind::RYear4}, {"MONTH", Kind::MonthName}, {"MON", Kind::MonAbbrev}, {"DAY", Kind::DayName},
             {"YY", Kind::Year2}, {"RR", Kind::RYear2}, {"MM", Kind::Month}, {"MI", Kind::Minute}, {"SS", Kind::Second},
             {"DD", Kind::Day}, {"DY", Kind::DayAbbrev}, {"HH", Kind::Hour12}, {"AM", Kind::Meridian},
-            {"PM", Kind::Meridian}, {"FM", Kind::FillMode}};
+            {"PM", Kind::Meridian}, {"A.M.", Kind::Meridian}, {"P.M.", Kind::Meridian}, {"FM", Kind::FillMode}};
         bool matched = false;
         for (const Word &w : words) {
             if (starts(w.text)) {
-                m_elements.push_back({w.kind, QByteArray(), caseOf(i)});
+                // A meridian keeps its form: "." marks A.M./P.M.
+                m_elements.push_back(
+                    {w.kind, w.kind == Kind::Meridian && qstrlen(w.text) == 4 ? QByteArray(".") : QByteArray(), caseOf(i)});
                 i += int(qstrlen(w.text));
                 matched = true;
                 if (w.kind == Kind::Hour24 || w.kind == Kind::Hour12 || w.kind == Kind::Minute
@@ -690,7 +698,10 @@ QByteArray DateFormat::format(const DateParts &d) const
             out += padded(d.second, 2, fill);
             break;
         case Kind::Meridian:
-            out += applyCase(d.hour < 12 ? "AM" : "PM", e.letterCase, 0);
+            if (e.literal.isEmpty())
+                out += applyCase(d.hour < 12 ? "AM" : "PM", e.letterCase, 0);
+            else
+                out += applyCase(d.hour < 12 ? "A.M." : "P.M.", e.letterCase == 1 ? 0 : e.letterCase, 0);
             break;
         }
     }
@@ -703,8 +714,11 @@ int DateFormat::parse(const QByteArray &text, DateParts &out, QString &message) 
     out = DateParts{today.year(), today.month(), 1, 0, 0, 0};
     DateReading reading{text, out, today.year()};
     int error = 0;
-    for (auto e = m_elements.begin(); e != m_elements.end() && error == 0; ++e)
+    for (auto e = m_elements.begin(); e != m_elements.end() && error == 0; ++e) {
+        const auto next = e + 1;
+        reading.adjacent = next != m_elements.end() && next->kind != Kind::Literal && next->kind != Kind::FillMode;
         error = readers[size_t(e->kind)](reading);
+    }
     if (error == 0)
         error = reading.finish();
     if (error != 0)

@@ -188,6 +188,16 @@ TypedSql writeSubstr(const BuiltInCall &c)
     return typed(call("ora_substr", list), FieldType::Text);
 }
 
+// INSTR: SQLite's instr counts characters as Oracle does for a search from the start; a position
+// or an occurrence takes the dialect's.
+TypedSql writeInstr(const BuiltInCall &c)
+{
+    QStringList list = sqlOf(c.args);
+    list[0] = Writer::asText(c.args[0]).sql;
+    list[1] = Writer::asText(c.args[1]).sql;
+    return typed(call(c.args.size() == 2 ? "instr" : "ora_instr", list), FieldType::Float);
+}
+
 TypedSql writeReplace(const BuiltInCall &c)
 {
     const QStringList list = textArgs(c);
@@ -264,7 +274,7 @@ const BuiltIn builtIns[] = {
     {"LPAD", 2, 3, textArguments, "ora_lpad", FieldType::Text},
     {"RPAD", 2, 3, textArguments, "ora_rpad", FieldType::Text},
     {"LENGTH", 1, 1, textArguments, "length", FieldType::Float},
-    {"INSTR", 2, 2, textArguments, "instr", FieldType::Float},
+    {"INSTR", 2, 4, writeInstr},
     {"REPLACE", 2, 3, writeReplace},
     {"TRIM", 1, 2, trimmed, "trim"},
     {"LTRIM", 1, 2, trimmed, "ltrim"},
