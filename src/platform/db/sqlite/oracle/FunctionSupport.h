@@ -41,5 +41,7 @@ void dateTruncation(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool r
 void registerDateFunctions(sqlite3 *db, OracleSession *session);
 void registerTextFunctions(sqlite3 *db, OracleSession *session);
 void registerNumberFunctions(sqlite3 *db, OracleSession *session);
+void registerRegexpFunctions(sqlite3 *db, OracleSession *session);
+void registerAggregateFunctions(sqlite3 *db, OracleSession *session);
 
 } // namespace db::sqlite::oracle::support

@@ -161,6 +161,70 @@ void mod(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultNumber(ctx, b == 0 ? a : a - b * std::trunc(a / b));
 }
 
+// BITAND: the bits both whole numbers have; fractions are cut off first.
+void bitand_(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    long long whole[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (sqlite3_value_numeric_type(argv[i]) == SQLITE_INTEGER) {
+            whole[i] = sqlite3_value_int64(argv[i]);
+            continue;
+        }
+        double number = 0;
+        if (!numberArgument(ctx, argv[i], number))
+            return;
+        if (!(std::fabs(number) < 9.2e18))
+            return resultError(ctx, QStringLiteral("ORA-01426: numeric overflow"));
+        whole[i] = (long long)std::trunc(number);
+    }
+    sqlite3_result_int64(ctx, whole[0] & whole[1]);
+}
+
+// REMAINDER(n2, n1): n2 - n1 * N, N the whole number nearest n2 / n1 (the even one at a half).
+void remainder_(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_numeric_type(argv[1]) == SQLITE_INTEGER) {
+        const long long a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+        if (b == 0)
+            return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
+        if (b == -1 || b == 1)
+            return sqlite3_result_int64(ctx, 0);
+        long long quotient = a / b, rest = a % b;
+        // Compared as |rest| against |b| - |rest|, which cannot overflow.
+        const unsigned long long r = rest < 0 ? 0ULL - (unsigned long long)rest : (unsigned long long)rest;
+        const unsigned long long m = b < 0 ? 0ULL - (unsigned long long)b : (unsigned long long)b;
+        if (r > m - r || (r == m - r && quotient % 2 != 0))
+            rest -= (rest < 0) == (b < 0) ? b : -b;
+        return sqlite3_result_int64(ctx, rest);
+    }
+    double a = 0, b = 0;
+    if (!numberArgument(ctx, argv[0], a) || !numberArgument(ctx, argv[1], b))
+        return;
+    if (b == 0)
+        return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
+    resultNumber(ctx, std::remainder(a, b));
+}
+
+// NANVL(n2, n1): n1 where n2 is not a number. The engine stores no NaN (it keeps null instead),
+// so only a computed NaN is ever replaced.
+void nanvl(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && std::isnan(sqlite3_value_double(argv[0])))
+        return sqlite3_result_value(ctx, argv[1]);
+    double number = 0;
+    if (!numberArgument(ctx, argv[0], number))
+        return;
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    resultNumber(ctx, number);
+}
+
 template <double (*Round)(double)> void rounding(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]))
@@ -205,6 +269,9 @@ void registerNumberFunctions(sqlite3 *db, OracleSession *s)
         {"ora_round", 2, roundAny<false>},
         {"ora_mod", 2, mod},
         {"ora_ceil", 1, rounding<ceiling>},
+        {"ora_bitand", 2, bitand_},
+        {"ora_remainder", 2, remainder_},
+        {"ora_nanvl", 2, nanvl},
         {"ora_floor", 1, rounding<flooring>},
     };
     for (const Entry &e : entries)
