@@ -38,6 +38,20 @@ private Q_SLOTS:
     void instr() { check(); }
     void padByDisplayWidth_data();
     void padByDisplayWidth() { check(); }
+    void numberFunctions_data();
+    void numberFunctions() { check(); }
+    void regexpSubstr_data();
+    void regexpSubstr() { check(); }
+    void regexpInstr_data();
+    void regexpInstr() { check(); }
+    void regexpReplace_data();
+    void regexpReplace() { check(); }
+    void regexpCountAndLike_data();
+    void regexpCountAndLike() { check(); }
+    void aggregates_data();
+    void aggregates();
+    void engineOnlyFunctionsRefused_data();
+    void engineOnlyFunctionsRefused() { check(); }
 
 private:
     static void columns();
@@ -346,6 +360,153 @@ void TestOracleBuiltins::padByDisplayWidth_data()
     QTest::newRow("combining mark takes none") << QString::fromUtf8("RPAD('e\xcc\x81', 3, '.')")
                                                << QString::fromUtf8("e\xcc\x81..");
     QTest::newRow("zero width is null") << "LPAD('abc', 0)" << "<null>";
+}
+
+void TestOracleBuiltins::numberFunctions_data()
+{
+    columns();
+    QTest::newRow("CONCAT documented") << "CONCAT(CONCAT('Hall', '''s job category is '), 'CLERK')"
+                                       << "Hall's job category is CLERK";
+    QTest::newRow("CONCAT with null") << "CONCAT('a', NULL)" << "a";
+    QTest::newRow("CONCAT of nulls") << "CONCAT(NULL, '')" << "<null>";
+    QTest::newRow("CONCAT number and date") << "CONCAT(12, " + d("05/03/2024") + ")" << "1205/03/2024";
+    QTest::newRow("BITAND documented") << "BITAND(6, 3)" << "2";
+    QTest::newRow("BITAND flags") << "BITAND(13, 4)" << "4";
+    QTest::newRow("BITAND fractions cut") << "BITAND(7.9, 2.2)" << "2";
+    QTest::newRow("BITAND null") << "BITAND(NULL, 3)" << "<null>";
+    QTest::newRow("REMAINDER documented sense") << "REMAINDER(11, 4)" << "-1";
+    QTest::newRow("REMAINDER half to even down") << "REMAINDER(10, 4)" << "2";
+    QTest::newRow("REMAINDER half to even up") << "REMAINDER(6, 4)" << "-2";
+    QTest::newRow("REMAINDER negative") << "REMAINDER(-11, 4)" << "1";
+    QTest::newRow("REMAINDER fractions") << "REMAINDER(5.5, 2)" << "-0.5";
+    QTest::newRow("REMAINDER by zero") << "REMAINDER(5, 0)" << "ORA-01476";
+    QTest::newRow("NANVL of a number") << "NANVL(2.5, 0)" << "2.5";
+    QTest::newRow("NANVL null") << "NANVL(NULL, 0)" << "<null>";
+}
+
+void TestOracleBuiltins::regexpSubstr_data()
+{
+    columns();
+    const QString address = QStringLiteral("'500 Oracle Parkway, Redwood Shores, CA'");
+    QTest::newRow("documented between commas") << "REGEXP_SUBSTR(" + address + ", ',[^,]+,')" << ", Redwood Shores,";
+    QTest::newRow("documented URL")
+        << "REGEXP_SUBSTR('http://www.example.com/products', 'http://([[:alnum:]]+\\.?){3,4}/?')"
+        << "http://www.example.com/";
+    QTest::newRow("documented subexpression")
+        << "REGEXP_SUBSTR('1234567890', '(123)(4(56)(78))', 1, 1, 'i', 4)" << "78";
+    QTest::newRow("occurrence") << "REGEXP_SUBSTR(" + address + ", '[^ ]+', 1, 3)" << "Parkway,";
+    QTest::newRow("from a position") << "REGEXP_SUBSTR('ab12cd34', '[[:digit:]]+', 5)" << "34";
+    QTest::newRow("POSIX class takes accents") << "REGEXP_SUBSTR('açúcar mel', '[[:alpha:]]+')" << "açúcar";
+    QTest::newRow("case-insensitive") << "REGEXP_SUBSTR('Romaneio', 'ROM', 1, 1, 'i')" << "Rom";
+    QTest::newRow("case-sensitive by default") << "REGEXP_SUBSTR('Romaneio', 'ROM')" << "<null>";
+    QTest::newRow("lazy quantifier") << "REGEXP_SUBSTR('<a><b>', '<.+?>')" << "<a>";
+    QTest::newRow("no such occurrence") << "REGEXP_SUBSTR('abc', 'b', 1, 2)" << "<null>";
+    QTest::newRow("position beyond the end") << "REGEXP_SUBSTR('abc', '.', 4)" << "<null>";
+    QTest::newRow("null pattern") << "REGEXP_SUBSTR('abc', NULL)" << "<null>";
+    QTest::newRow("position 0") << "REGEXP_SUBSTR('abc', 'a', 0)" << "ORA-01428";
+    QTest::newRow("unmatched bracket") << "REGEXP_SUBSTR('abc', '[a')" << "ORA-12726";
+    QTest::newRow("unmatched parenthesis") << "REGEXP_SUBSTR('abc', '(a')" << "ORA-12725";
+    QTest::newRow("bad match parameter") << "REGEXP_SUBSTR('abc', 'a', 1, 1, 'q')" << "ORA-01760";
+}
+
+void TestOracleBuiltins::regexpInstr_data()
+{
+    columns();
+    const QString address = QStringLiteral("'500 Oracle Parkway, Redwood Shores, CA'");
+    QTest::newRow("documented sixth word") << "REGEXP_INSTR(" + address + ", '[^ ]+', 1, 6)" << "37";
+    QTest::newRow("documented after the match")
+        << "REGEXP_INSTR(" + address + ", '[s|r|p][[:alpha:]]{6}', 3, 2, 1, 'i')" << "28";
+    QTest::newRow("documented subexpression") << "REGEXP_INSTR('1234567890', '(123)(4(56)(78))', 1, 1, 0, 'i', 4)"
+                                              << "7";
+    QTest::newRow("characters, not bytes") << "REGEXP_INSTR('açúcar', 'c')" << "4";
+    QTest::newRow("no match") << "REGEXP_INSTR('abc', 'x')" << "0";
+    QTest::newRow("null source") << "REGEXP_INSTR(NULL, 'x')" << "<null>";
+}
+
+void TestOracleBuiltins::regexpReplace_data()
+{
+    columns();
+    QTest::newRow("documented squeeze blanks") << "REGEXP_REPLACE('500   Oracle     Parkway', '( ){2,}', ' ')"
+                                               << "500 Oracle Parkway";
+    QTest::newRow("documented phone")
+        << "REGEXP_REPLACE('515.123.4567', '([[:digit:]]{3})\\.([[:digit:]]{3})\\.([[:digit:]]{4})', "
+           "'(\\1) \\2-\\3')"
+        << "(515) 123-4567";
+    QTest::newRow("swap words") << "REGEXP_REPLACE('Ana Silva', '([[:alpha:]]+) ([[:alpha:]]+)', '\\2, \\1')"
+                                << "Silva, Ana";
+    QTest::newRow("second occurrence only") << "REGEXP_REPLACE('a-b-c', '-', '+', 1, 2)" << "a-b+c";
+    QTest::newRow("from a position") << "REGEXP_REPLACE('aaa', 'a', 'b', 2)" << "abb";
+    QTest::newRow("no replacement removes") << "REGEXP_REPLACE('a1b2', '[[:digit:]]')" << "ab";
+    QTest::newRow("everything removed is null") << "REGEXP_REPLACE('123', '[0-9]')" << "<null>";
+    QTest::newRow("null pattern keeps the text") << "REGEXP_REPLACE('abc', NULL, 'x')" << "abc";
+    QTest::newRow("negative occurrence") << "REGEXP_REPLACE('abc', 'a', 'x', 1, -1)" << "ORA-01428";
+}
+
+void TestOracleBuiltins::regexpCountAndLike_data()
+{
+    columns();
+    QTest::newRow("documented count from 2") << "REGEXP_COUNT('123123123123', '123', 2, 'i')" << "3";
+    QTest::newRow("documented count of a group") << "REGEXP_COUNT('123123123123123', '(12)3', 1, 'i')" << "5";
+    QTest::newRow("count without matches") << "REGEXP_COUNT('abc', 'x')" << "0";
+    QTest::newRow("count of nothing") << "REGEXP_COUNT(NULL, 'x')" << "<null>";
+    QTest::newRow("line anchors with m") << "REGEXP_COUNT('a' || CHR(10) || 'a', '^a$', 1, 'm')" << "2";
+    QTest::newRow("no line anchors without m") << "REGEXP_COUNT('a' || CHR(10) || 'a', '^a$')" << "0";
+    QTest::newRow("dot and line break with n") << "REGEXP_COUNT('a' || CHR(10) || 'b', 'a.b', 1, 'n')" << "1";
+    QTest::newRow("dot stops at a line break") << "REGEXP_COUNT('a' || CHR(10) || 'b', 'a.b')" << "0";
+    QTest::newRow("LIKE in a condition")
+        << "(SELECT COUNT(*) FROM DUAL WHERE REGEXP_LIKE('Steven', '^Ste(v|ph)en$'))" << "1";
+    QTest::newRow("LIKE not matching") << "(SELECT COUNT(*) FROM DUAL WHERE REGEXP_LIKE('Stefan', '^Ste(v|ph)en$'))"
+                                       << "0";
+}
+
+void TestOracleBuiltins::aggregates_data()
+{
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("LISTAGG ordered") << "LISTAGG(nome, '; ') WITHIN GROUP (ORDER BY nome)"
+                                     << "Ana; Bia; Caio; Caio; Caio; Davi";
+    QTest::newRow("LISTAGG descending by another column")
+        << "LISTAGG(id, ',') WITHIN GROUP (ORDER BY peso DESC, id)" << "6,3,5,4,1,2";
+    QTest::newRow("LISTAGG nulls last ascending") << "LISTAGG(id, ',') WITHIN GROUP (ORDER BY peso)"
+                                                  << "2,1,4,5,3,6";
+    QTest::newRow("LISTAGG nulls first") << "LISTAGG(id, ',') WITHIN GROUP (ORDER BY peso NULLS FIRST)"
+                                         << "6,2,1,4,5,3";
+    QTest::newRow("LISTAGG skips nulls") << "LISTAGG(apelido) WITHIN GROUP (ORDER BY id)" << "xy";
+    QTest::newRow("LISTAGG DISTINCT") << "LISTAGG(DISTINCT nome, ',') WITHIN GROUP (ORDER BY nome)"
+                                      << "Ana,Bia,Caio,Davi";
+    QTest::newRow("LISTAGG of dates") << "LISTAGG(dia, ' ') WITHIN GROUP (ORDER BY dia)"
+                                      << "01/02/2024 29/02/2024";
+    QTest::newRow("MEDIAN odd") << "MEDIAN(peso)" << "3";
+    QTest::newRow("MEDIAN even") << "MEDIAN(id)" << "3.5";
+    QTest::newRow("MEDIAN of dates") << "TO_CHAR(MEDIAN(dia), 'DD/MM/YYYY')" << "15/02/2024";
+}
+
+void TestOracleBuiltins::aggregates()
+{
+    QFETCH(QString, select);
+    QFETCH(QString, expected);
+    OracleFixture fx;
+    fx.exec(QStringLiteral("CREATE TABLE orvel.pessoa (id NUMBER, nome VARCHAR2(20), peso NUMBER, "
+                           "apelido VARCHAR2(5), dia DATE)"));
+    fx.exec(QStringLiteral("INSERT INTO orvel.pessoa VALUES (1, 'Caio', 2, NULL, NULL), (2, 'Bia', 1, 'x', NULL), "
+                           "(3, 'Caio', 5, NULL, '2024-02-29'), (4, 'Ana', 3, NULL, NULL), "
+                           "(5, 'Davi', 4, 'y', '2024-02-01'), (6, 'Caio', NULL, NULL, NULL)"));
+    const auto result = fx.run(QStringLiteral("SELECT %1 FROM orvel.pessoa").arg(select));
+    QCOMPARE(display(result.rows.at(0).at(0)), expected);
+}
+
+void TestOracleBuiltins::engineOnlyFunctionsRefused_data()
+{
+    columns();
+    QTest::newRow("printf") << "printf('%d', 1)" << "ORA-00904: \"PRINTF\": invalid identifier";
+    QTest::newRow("zeroblob") << "ZEROBLOB(3)" << "ORA-00904";
+    QTest::newRow("randomblob") << "randomblob(3)" << "ORA-00904";
+    QTest::newRow("strftime") << "strftime('%Y', 'now')" << "ORA-00904";
+    QTest::newRow("ifnull") << "IFNULL(NULL, 1)" << "ORA-00904";
+    QTest::newRow("typeof") << "typeof(1)" << "ORA-00904";
+    QTest::newRow("json") << "json_extract('{}', '$.a')" << "ORA-00904";
+    QTest::newRow("the dialect's helpers") << "ora_date_add(SYSDATE, 1)" << "ORA-00904";
+    QTest::newRow("Oracle's own still run") << "NULLIF(1, 2)" << "1";
 }
 
 QTEST_GUILESS_MAIN(TestOracleBuiltins)
