@@ -382,6 +382,13 @@ void TestOracleBuiltins::numberFunctions_data()
     QTest::newRow("REMAINDER by zero") << "REMAINDER(5, 0)" << "ORA-01476";
     QTest::newRow("NANVL of a number") << "NANVL(2.5, 0)" << "2.5";
     QTest::newRow("NANVL null") << "NANVL(NULL, 0)" << "<null>";
+    QTest::newRow("NANVL of NaN") << "NANVL('NaN', 0)" << "0";
+    QTest::newRow("NANVL of text") << "NANVL('x', 0)" << "ORA-01722";
+    QTest::newRow("too few arguments") << "MONTHS_BETWEEN(SYSDATE)" << "ORA-00938";
+    QTest::newRow("too many arguments") << "CONCAT('a', 'b', 'c')" << "ORA-00939";
+    QTest::newRow("WITHIN GROUP elsewhere") << "(SELECT RANK(1) WITHIN GROUP (ORDER BY 1) FROM DUAL)" << "ORA-03001";
+    QTest::newRow("LISTAGG as an analytic") << "(SELECT LISTAGG(1) WITHIN GROUP (ORDER BY 1) OVER () FROM DUAL)"
+                                           << "ORA-03001";
 }
 
 void TestOracleBuiltins::regexpSubstr_data()

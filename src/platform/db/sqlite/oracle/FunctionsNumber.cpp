@@ -209,20 +209,21 @@ void remainder_(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultNumber(ctx, std::remainder(a, b));
 }
 
-// NANVL(n2, n1): n1 where n2 is not a number. The engine stores no NaN (it keeps null instead),
-// so only a computed NaN is ever replaced.
+// NANVL(n2, n1): n1 where n2 is NaN, else n2. The engine stores no NaN (it keeps null instead),
+// so only a computed NaN or the text 'NaN' (as TO_BINARY_DOUBLE reads it) is replaced.
 void nanvl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (isNull(argv[0]) || isNull(argv[1]))
+    if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && std::isnan(sqlite3_value_double(argv[0])))
+    const int type = sqlite3_value_type(argv[0]);
+    if ((type == SQLITE_FLOAT && std::isnan(sqlite3_value_double(argv[0])))
+        || (type == SQLITE_TEXT && textOf(argv[0]).trimmed().toLower() == "nan"))
         return sqlite3_result_value(ctx, argv[1]);
-    double number = 0;
-    if (!numberArgument(ctx, argv[0], number))
-        return;
     if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER)
         return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    resultNumber(ctx, number);
+    double number = 0;
+    if (numberArgument(ctx, argv[0], number))
+        resultNumber(ctx, number);
 }
 
 template <double (*Round)(double)> void rounding(sqlite3_context *ctx, int, sqlite3_value **argv)
