@@ -483,6 +483,10 @@ void TestOracleBuiltins::aggregates_data()
                                       << "Ana,Bia,Caio,Davi";
     QTest::newRow("LISTAGG of dates") << "LISTAGG(dia, ' ') WITHIN GROUP (ORDER BY dia)"
                                       << "01/02/2024 29/02/2024";
+    QTest::newRow("LISTAGG DISTINCT descending") << "LISTAGG(DISTINCT nome, ',') WITHIN GROUP (ORDER BY nome DESC)"
+                                                 << "Davi,Caio,Bia,Ana";
+    QTest::newRow("LISTAGG beyond 4000 bytes") << "LISTAGG(RPAD(nome, 1000, '.')) WITHIN GROUP (ORDER BY id)"
+                                               << "ORA-01489";
     QTest::newRow("MEDIAN odd") << "MEDIAN(peso)" << "3";
     QTest::newRow("MEDIAN even") << "MEDIAN(id)" << "3.5";
     QTest::newRow("MEDIAN of dates") << "TO_CHAR(MEDIAN(dia), 'DD/MM/YYYY')" << "15/02/2024";
@@ -498,7 +502,17 @@ void TestOracleBuiltins::aggregates()
     fx.exec(QStringLiteral("INSERT INTO orvel.pessoa VALUES (1, 'Caio', 2, NULL, NULL), (2, 'Bia', 1, 'x', NULL), "
                            "(3, 'Caio', 5, NULL, '2024-02-29'), (4, 'Ana', 3, NULL, NULL), "
                            "(5, 'Davi', 4, 'y', '2024-02-01'), (6, 'Caio', NULL, NULL, NULL)"));
-    const auto result = fx.run(QStringLiteral("SELECT %1 FROM orvel.pessoa").arg(select));
+    const QString sql = QStringLiteral("SELECT %1 FROM orvel.pessoa").arg(select);
+    if (expected.startsWith(QLatin1String("ORA-"))) {
+        try {
+            fx.run(sql);
+            QFAIL("no error");
+        } catch (const db::DatabaseError &error) {
+            QVERIFY2(error.message().startsWith(expected), qPrintable(error.message()));
+        }
+        return;
+    }
+    const auto result = fx.run(sql);
     QCOMPARE(display(result.rows.at(0).at(0)), expected);
 }
 

@@ -1,5 +1,6 @@
 #include "FunctionSupport.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -52,7 +53,8 @@ struct ListaggState
         std::vector<Key> keys;
     };
     std::vector<Row> rows;
-    std::vector<int> flags; // Expr::OrderFlag per key
+    QSet<QByteArray> values; // with DISTINCT: those taken, a repeat keeping the first one's keys
+    std::vector<int> flags;  // Expr::OrderFlag per key
     QByteArray delimiter;
     bool distinct = false;
     qsizetype bytes = 0;
@@ -84,9 +86,14 @@ void listaggStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     ListaggState::Row row;
     if (!textArgument(ctx, argv[1], row.value))
         return;
+    if (state->distinct) {
+        if (state->values.contains(row.value))
+            return;
+        state->values.insert(row.value);
+    }
     state->bytes += row.value.size() + state->delimiter.size();
     // Beyond the longest result, whatever the order: Oracle's error, and no unbounded memory.
-    if (state->bytes > maxTextBytes + state->delimiter.size() && !state->distinct)
+    if (state->bytes > maxTextBytes + state->delimiter.size())
         return resultError(ctx, QStringLiteral("ORA-01489: result of string concatenation is too long"));
     for (int i = 3; i < argc; i += 2)
         row.keys.emplace_back(argv[i]);
@@ -119,14 +126,8 @@ void listaggFinal(sqlite3_context *ctx)
         return false;
     });
     QByteArray out;
-    std::vector<QByteArray> seen;
     bool first = true;
     for (const auto &row : state->rows) {
-        if (state->distinct) {
-            if (std::find(seen.begin(), seen.end(), row.value) != seen.end())
-                continue;
-            seen.push_back(row.value);
-        }
         if (!first)
             out += state->delimiter;
         first = false;
