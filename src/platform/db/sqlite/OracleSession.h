@@ -11,9 +11,9 @@ struct OracleSession
 {
     // NLS_DATE_FORMAT, in Oracle's notation; the database's routines may change it.
     QString nlsDateFormat = QStringLiteral("DD-MON-RR");
-    // NLS_DATE_LANGUAGE, as Oracle names it: the day names NEXT_DAY reads (English ones are read
-    // in any language). AMERICAN, ENGLISH, BRAZILIAN PORTUGUESE, PORTUGUESE, SPANISH and LATIN
-    // AMERICAN SPANISH are known; any other reads English only.
+    // NLS_DATE_LANGUAGE, as Oracle names it: the day and month names TO_CHAR writes and TO_DATE
+    // and NEXT_DAY read (English ones are read in any language). AMERICAN, ENGLISH, BRAZILIAN
+    // PORTUGUESE, PORTUGUESE, SPANISH and LATIN AMERICAN SPANISH are known; any other is English.
     QString nlsDateLanguage = QStringLiteral("AMERICAN");
     // NLS_NUMERIC_CHARACTERS: the decimal character, then the group separator (D and G of the
     // number format models).

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void nextDay() { check(); }
     void nextDayInTheSessionLanguage_data();
     void nextDayInTheSessionLanguage();
+    void dateNamesInTheSessionLanguage_data();
+    void dateNamesInTheSessionLanguage();
     void truncDate_data();
     void truncDate() { check(); }
     void roundDate_data();
@@ -528,6 +530,46 @@ void TestOracleBuiltins::engineOnlyFunctionsRefused_data()
     QTest::newRow("json") << "json_extract('{}', '$.a')" << "ORA-00904";
     QTest::newRow("the dialect's helpers") << "ora_date_add(SYSDATE, 1)" << "ORA-00904";
     QTest::newRow("Oracle's own still run") << "NULLIF(1, 2)" << "1";
+}
+
+void TestOracleBuiltins::dateNamesInTheSessionLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+    const QString portuguese = QStringLiteral("BRAZILIAN PORTUGUESE");
+    // 05/03/2024 was a Tuesday, 01/01/2025 a Wednesday.
+    QTest::newRow("MON") << portuguese << "TO_CHAR(" + d("15/02/2024") + ", 'DD-MON-YYYY')" << "15-FEV-2024";
+    QTest::newRow("Month written out") << portuguese
+                                       << "TO_CHAR(" + d("05/03/2024") + ", 'DD \"de\" FMMonth \"de\" YYYY')"
+                                       << "05 de Março de 2024";
+    QTest::newRow("MONTH padded to the longest") << portuguese << "TO_CHAR(" + d("05/03/2024") + ", 'MONTH') || '|'"
+                                                 << "MARÇO    |";
+    QTest::newRow("DY") << portuguese << "TO_CHAR(" + d("05/03/2024") + ", 'DY')" << "TER";
+    QTest::newRow("Day in fill mode") << portuguese << "TO_CHAR(" + d("05/03/2024") + ", 'FMDay')" << "Terça-feira";
+    QTest::newRow("DAY padded to the longest") << portuguese << "TO_CHAR(" + d("05/03/2024") + ", 'DAY') || '|'"
+                                               << "TERÇA-FEIRA  |";
+    QTest::newRow("MON read") << portuguese << "TO_CHAR(TO_DATE('15-fev-2024', 'DD-MON-YYYY'), 'DD/MM/YYYY')"
+                              << "15/02/2024";
+    QTest::newRow("English MON still read") << portuguese
+                                            << "TO_CHAR(TO_DATE('15-FEB-2024', 'DD-MON-YYYY'), 'DD/MM/YYYY')"
+                                            << "15/02/2024";
+    QTest::newRow("MONTH and DAY read") << portuguese
+                                        << "TO_CHAR(TO_DATE('Domingo, 01 dezembro 2024', 'DAY, DD MONTH YYYY'), "
+                                           "'DD/MM/YYYY')"
+                                        << "01/12/2024";
+    QTest::newRow("Spanish day") << "SPANISH" << "TO_CHAR(" + d("01/01/2025") + ", 'fmday')" << "miércoles";
+    QTest::newRow("Spanish month") << "SPANISH" << "TO_CHAR(" + d("01/01/2025") + ", 'Mon')" << "Ene";
+    QTest::newRow("American") << "AMERICAN" << "TO_CHAR(" + d("05/03/2024") + ", 'Day') || '|'" << "Tuesday  |";
+    QTest::newRow("unknown language is English") << "KLINGON" << "TO_CHAR(" + d("05/03/2024") + ", 'MON')" << "MAR";
+}
+
+void TestOracleBuiltins::dateNamesInTheSessionLanguage()
+{
+    QFETCH(QString, language);
+    OracleFixture fx;
+    fx.session().nlsDateLanguage = language;
+    check(fx);
 }
 
 QTEST_GUILESS_MAIN(TestOracleBuiltins)

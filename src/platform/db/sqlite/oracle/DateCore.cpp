@@ -9,9 +9,26 @@
 namespace db::sqlite::oracle {
 
 namespace {
-const char *const monthNames[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER",
-    "OCTOBER", "NOVEMBER", "DECEMBER"};
-const char *const dayNames[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+const DateLanguage languages[] = {
+    {{{"SUNDAY", "SUN"}, {"MONDAY", "MON"}, {"TUESDAY", "TUE"}, {"WEDNESDAY", "WED"}, {"THURSDAY", "THU"},
+         {"FRIDAY", "FRI"}, {"SATURDAY", "SAT"}},
+        {{"JANUARY", "JAN"}, {"FEBRUARY", "FEB"}, {"MARCH", "MAR"}, {"APRIL", "APR"}, {"MAY", "MAY"}, {"JUNE", "JUN"},
+            {"JULY", "JUL"}, {"AUGUST", "AUG"}, {"SEPTEMBER", "SEP"}, {"OCTOBER", "OCT"}, {"NOVEMBER", "NOV"},
+            {"DECEMBER", "DEC"}},
+        9, 9},
+    {{{"DOMINGO", "DOM"}, {"SEGUNDA-FEIRA", "SEG"}, {"TERÇA-FEIRA", "TER"}, {"QUARTA-FEIRA", "QUA"},
+         {"QUINTA-FEIRA", "QUI"}, {"SEXTA-FEIRA", "SEX"}, {"SÁBADO", "SÁB"}},
+        {{"JANEIRO", "JAN"}, {"FEVEREIRO", "FEV"}, {"MARÇO", "MAR"}, {"ABRIL", "ABR"}, {"MAIO", "MAI"}, {"JUNHO", "JUN"},
+            {"JULHO", "JUL"}, {"AGOSTO", "AGO"}, {"SETEMBRO", "SET"}, {"OUTUBRO", "OUT"}, {"NOVEMBRO", "NOV"},
+            {"DEZEMBRO", "DEZ"}},
+        13, 9},
+    {{{"DOMINGO", "DOM"}, {"LUNES", "LUN"}, {"MARTES", "MAR"}, {"MIÉRCOLES", "MIÉ"}, {"JUEVES", "JUE"},
+         {"VIERNES", "VIE"}, {"SÁBADO", "SÁB"}},
+        {{"ENERO", "ENE"}, {"FEBRERO", "FEB"}, {"MARZO", "MAR"}, {"ABRIL", "ABR"}, {"MAYO", "MAY"}, {"JUNIO", "JUN"},
+            {"JULIO", "JUL"}, {"AGOSTO", "AGO"}, {"SEPTIEMBRE", "SEP"}, {"OCTUBRE", "OCT"}, {"NOVIEMBRE", "NOV"},
+            {"DICIEMBRE", "DIC"}},
+        9, 10},
+};
 
 // ASCII only: the C library's classes follow the process's locale.
 bool isAsciiLetter(char c)
@@ -35,15 +52,23 @@ bool digits(const char *p, int n, int &value)
     return true;
 }
 
-QByteArray applyCase(const char *upperName, int letterCase, int abbreviate)
+QByteArray applyCase(const char *upperName, int letterCase)
 {
     QByteArray name(upperName);
-    if (abbreviate > 0)
-        name.truncate(abbreviate);
+    if (letterCase == 0)
+        return name;
+    const QString text = QString::fromUtf8(name);
     if (letterCase == 2)
-        return name.toLower();
-    if (letterCase == 1)
-        return name.left(1) + name.mid(1).toLower();
+        return text.toLower().toUtf8();
+    return (text.left(1) + text.mid(1).toLower()).toUtf8();
+}
+
+// A name padded with blanks to `width` characters.
+QByteArray paddedName(QByteArray name, int width)
+{
+    const qsizetype characters = QString::fromUtf8(name).size();
+    if (characters < width)
+        name.append(QByteArray(width - characters, ' '));
     return name;
 }
 
@@ -105,6 +130,7 @@ struct DateReading
     const QByteArray &text;
     DateParts &out;
     int currentYear;
+    const DateLanguage &language;
     int pos = 0;
     // The next element follows without a separator (YYMMDD): a two-digit year then reads exactly two.
     bool adjacent = false;
@@ -205,17 +231,35 @@ template <int DateParts::*Field, int Min, int Max, DateError OutOfRange> int two
     return 0;
 }
 
-// MON, MONTH: either the full name or its first three letters, whatever the case.
+// The longest of `names` (full names and abbreviations) the text has at `pos`, whatever its case;
+// -1 for none.
+int namedAt(const DateReading &r, const char *const (*names)[2], int count, int &length)
+{
+    const QString rest = QString::fromUtf8(r.text.mid(r.pos, 40)).toUpper();
+    int found = -1;
+    length = 0;
+    for (int i = 0; i < count; ++i)
+        for (const char *candidate : names[i]) {
+            const QString name = QString::fromUtf8(candidate);
+            const int bytes = int(qstrlen(candidate));
+            if (rest.startsWith(name) && bytes > length) {
+                found = i;
+                length = bytes;
+            }
+        }
+    return found;
+}
+
+// MON, MONTH: the full name or its abbreviation, whatever the case, in the language or English.
 int monthName(DateReading &r)
 {
-    for (int month = 0; month < 12; ++month) {
-        const QByteArray full(monthNames[month]);
-        for (const QByteArray &candidate : {full, full.left(3)}) {
-            if (r.text.mid(r.pos, candidate.size()).toUpper() == candidate) {
-                r.out.month = month + 1;
-                r.pos += int(candidate.size());
-                return 0;
-            }
+    int length = 0;
+    for (const DateLanguage *language : {&r.language, &englishDates()}) {
+        const int month = namedAt(r, language->months, 12, length);
+        if (month >= 0) {
+            r.out.month = month + 1;
+            r.pos += length;
+            return 0;
         }
     }
     return InvalidMonth;
@@ -224,12 +268,17 @@ int monthName(DateReading &r)
 // DY, DAY: the day's name is skipped; the date gives the day of the week.
 int dayName(DateReading &r)
 {
+    int length = 0;
+    for (const DateLanguage *language : {&r.language, &englishDates()})
+        if (namedAt(r, language->days, 7, length) >= 0) {
+            r.pos += length;
+            return 0;
+        }
     while (!r.atEnd() && isAsciiLetter(r.text[r.pos]))
         ++r.pos;
     return 0;
 }
 
-// AM, PM, A.M. or P.M., whichever the model has.
 int meridian(DateReading &r)
 {
     const QByteArray word = r.text.mid(r.pos, 4).toUpper();
@@ -406,6 +455,21 @@ bool fromDayNumber(double dayNumber, DateParts &out)
         return false;
     out = d;
     return true;
+}
+
+const DateLanguage &englishDates()
+{
+    return languages[0];
+}
+
+const DateLanguage &dateLanguage(const QString &nlsDateLanguage)
+{
+    const QString l = nlsDateLanguage.trimmed().toUpper();
+    if (l == QLatin1String("BRAZILIAN PORTUGUESE") || l == QLatin1String("PORTUGUESE"))
+        return languages[1];
+    if (l == QLatin1String("SPANISH") || l == QLatin1String("LATIN AMERICAN SPANISH"))
+        return languages[2];
+    return languages[0];
 }
 
 int weekdayOf(const DateParts &date)
@@ -639,7 +703,7 @@ int DateFormat::formatFast(const DateParts &d, char *b) const
     return 10;
 }
 
-QByteArray DateFormat::format(const DateParts &d) const
+QByteArray DateFormat::format(const DateParts &d, const DateLanguage &language) const
 {
     QByteArray out;
     bool fill = false;
@@ -663,13 +727,11 @@ QByteArray DateFormat::format(const DateParts &d) const
             out += padded(d.month, 2, fill);
             break;
         case Kind::MonAbbrev:
-            out += applyCase(monthNames[d.month - 1], e.letterCase, 3);
+            out += applyCase(language.months[d.month - 1][1], e.letterCase);
             break;
         case Kind::MonthName: {
-            QByteArray name = applyCase(monthNames[d.month - 1], e.letterCase, 0);
-            if (!fill)
-                name = name.leftJustified(9, ' ');
-            out += name;
+            const QByteArray name = applyCase(language.months[d.month - 1][0], e.letterCase);
+            out += fill ? name : paddedName(name, language.monthWidth);
             break;
         }
         case Kind::Day:
@@ -677,12 +739,9 @@ QByteArray DateFormat::format(const DateParts &d) const
             break;
         case Kind::DayAbbrev:
         case Kind::DayName: {
-            const long long days = daysFromCivil(d.year, d.month, d.day);
-            const int weekday = int(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
-            QByteArray name = applyCase(dayNames[weekday], e.letterCase, e.kind == Kind::DayAbbrev ? 3 : 0);
-            if (e.kind == Kind::DayName && !fill)
-                name = name.leftJustified(9, ' ');
-            out += name;
+            const bool abbreviated = e.kind == Kind::DayAbbrev;
+            const QByteArray name = applyCase(language.days[weekdayOf(d)][abbreviated ? 1 : 0], e.letterCase);
+            out += abbreviated || fill ? name : paddedName(name, language.dayWidth);
             break;
         }
         case Kind::Hour24:
@@ -699,20 +758,20 @@ QByteArray DateFormat::format(const DateParts &d) const
             break;
         case Kind::Meridian:
             if (e.literal.isEmpty())
-                out += applyCase(d.hour < 12 ? "AM" : "PM", e.letterCase, 0);
+                out += applyCase(d.hour < 12 ? "AM" : "PM", e.letterCase);
             else
-                out += applyCase(d.hour < 12 ? "A.M." : "P.M.", e.letterCase == 1 ? 0 : e.letterCase, 0);
+                out += applyCase(d.hour < 12 ? "A.M." : "P.M.", e.letterCase == 1 ? 0 : e.letterCase);
             break;
         }
     }
     return out;
 }
 
-int DateFormat::parse(const QByteArray &text, DateParts &out, QString &message) const
+int DateFormat::parse(const QByteArray &text, DateParts &out, QString &message, const DateLanguage &language) const
 {
     const QDate today = QDate::currentDate();
     out = DateParts{today.year(), today.month(), 1, 0, 0, 0};
-    DateReading reading{text, out, today.year()};
+    DateReading reading{text, out, today.year(), language};
     int error = 0;
     for (auto e = m_elements.begin(); e != m_elements.end() && error == 0; ++e) {
         const auto next = e + 1;

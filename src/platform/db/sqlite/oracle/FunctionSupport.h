@@ -28,6 +28,9 @@ bool textArgument(sqlite3_context *ctx, sqlite3_value *v, QByteArray &out, bool 
 // The session's date format, compiled once per format text.
 const DateFormat &sessionDateFormat(sqlite3_context *ctx);
 
+// The day and month names of the session's NLS_DATE_LANGUAGE.
+const DateLanguage &sessionDateLanguage(sqlite3_context *ctx);
+
 // The session's NLS_NUMERIC_CHARACTERS, read once per parameter text.
 const NumericCharacters &sessionNumericCharacters(sqlite3_context *ctx);
 

@@ -94,39 +94,11 @@ void monthsBetween(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultNumber(ctx, oracle::monthsBetween(a, b));
 }
 
-// Day names by NLS_DATE_LANGUAGE, Sunday first: the full name and its abbreviation, in capitals.
-struct DayNames
-{
-    const char *language;
-    const char *names[7][2];
-};
-const DayNames dayNameTable[] = {
-    {"AMERICAN",
-        {{"SUNDAY", "SUN"}, {"MONDAY", "MON"}, {"TUESDAY", "TUE"}, {"WEDNESDAY", "WED"}, {"THURSDAY", "THU"},
-            {"FRIDAY", "FRI"}, {"SATURDAY", "SAT"}}},
-    {"BRAZILIAN PORTUGUESE",
-        {{"DOMINGO", "DOM"}, {"SEGUNDA-FEIRA", "SEG"}, {"TERÇA-FEIRA", "TER"}, {"QUARTA-FEIRA", "QUA"},
-            {"QUINTA-FEIRA", "QUI"}, {"SEXTA-FEIRA", "SEX"}, {"SÁBADO", "SÁB"}}},
-    {"SPANISH",
-        {{"DOMINGO", "DOM"}, {"LUNES", "LUN"}, {"MARTES", "MAR"}, {"MIÉRCOLES", "MIÉ"}, {"JUEVES", "JUE"},
-            {"VIERNES", "VIE"}, {"SÁBADO", "SÁB"}}},
-};
-
-const DayNames &dayNamesOf(const QString &language)
-{
-    const QString l = language.trimmed().toUpper();
-    if (l == QLatin1String("BRAZILIAN PORTUGUESE") || l == QLatin1String("PORTUGUESE"))
-        return dayNameTable[1];
-    if (l == QLatin1String("SPANISH") || l == QLatin1String("LATIN AMERICAN SPANISH"))
-        return dayNameTable[2];
-    return dayNameTable[0];
-}
-
 // The weekday a name gives: its abbreviation at least, anything after it ignored; -1 for none.
-int weekdayNamed(const QString &upperName, const DayNames &names)
+int weekdayNamed(const QString &upperName, const DateLanguage &language)
 {
     for (int day = 0; day < 7; ++day)
-        if (upperName.startsWith(QString::fromUtf8(names.names[day][1])))
+        if (upperName.startsWith(QString::fromUtf8(language.days[day][1])))
             return day;
     return -1;
 }
@@ -140,9 +112,9 @@ void nextDay(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (!dateArgument(ctx, argv[0], date))
         return;
     const QString name = stringOf(argv[1]).trimmed().toUpper();
-    int weekday = weekdayNamed(name, dayNamesOf(session(ctx)->nlsDateLanguage));
+    int weekday = weekdayNamed(name, sessionDateLanguage(ctx));
     if (weekday < 0)
-        weekday = weekdayNamed(name, dayNameTable[0]);
+        weekday = weekdayNamed(name, englishDates());
     if (weekday < 0)
         return resultError(ctx, QStringLiteral("ORA-01846: not a valid day of the week"));
     const int ahead = (weekday - weekdayOf(date) + 6) % 7 + 1;
@@ -166,7 +138,7 @@ void toCharDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     char buffer[16];
     if (const int length = format->formatFast(date, buffer); length > 0)
         return sqlite3_result_text(ctx, buffer, length, SQLITE_TRANSIENT);
-    resultText(ctx, format->format(date));
+    resultText(ctx, format->format(date, sessionDateLanguage(ctx)));
 }
 
 // ora_to_date(text, model | NULL), also the reading of a text literal compared with a date.
@@ -184,7 +156,7 @@ void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     DateParts date;
     QString message;
-    if (format->parse(textOf(argv[0]), date, message) != 0)
+    if (format->parse(textOf(argv[0]), date, message, sessionDateLanguage(ctx)) != 0)
         return resultError(ctx, message);
     resultDate(ctx, date);
 }

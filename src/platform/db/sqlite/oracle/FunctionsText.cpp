@@ -370,7 +370,7 @@ void toCharAny(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                 return;
             const DateFormat *format = hasModel ? cachedFormat<DateFormat>(ctx, 1, argv[1]) : &sessionDateFormat(ctx);
             if (format)
-                resultText(ctx, format->format(date));
+                resultText(ctx, format->format(date, sessionDateLanguage(ctx)));
             return;
         }
         if (!hasModel)
