@@ -50,7 +50,11 @@ class TestHostileSql : public QObject
     Q_OBJECT
     std::unique_ptr<db::Database> m_db;
 
-    QString rows() { return firstValue(*m_db, QStringLiteral("select group_concat(id || '=' || nome, ';') from alvo")); }
+    QString rows()
+    {
+        return firstValue(
+            *m_db, QStringLiteral("select listagg(id || '=' || nome, ';') within group (order by id) from alvo"));
+    }
 
 private Q_SLOTS:
     void init()

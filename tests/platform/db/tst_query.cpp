@@ -247,6 +247,33 @@ private Q_SLOTS:
         QCOMPARE(good->field(0).asInteger(), qint64(3));
     }
 
+    void boundDatesStayInTheRange_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("stored"); // what the row holds, or the error
+        QTest::newRow("last day") << QVariant(QDate(9999, 12, 31)) << "9999-12-31";
+        QTest::newRow("first day") << QVariant(QDateTime(QDate(1, 1, 1), QTime(0, 0))) << "0001-01-01";
+        QTest::newRow("year 10000") << QVariant(QDate(10000, 1, 1)) << "ORA-01841";
+        QTest::newRow("before year 1") << QVariant(QDate(-1, 12, 31)) << "ORA-01841";
+        QTest::newRow("no date is null") << QVariant(QDate()) << "<null>";
+    }
+    void boundDatesStayInTheRange()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, stored);
+        auto insert = query(QStringLiteral("insert into item (id, made) values (9, :d)"));
+        insert->paramByName(QStringLiteral("d")).setValue(value);
+        const QString error = errorOf([&] { insert->execSql(); });
+        if (stored.startsWith(QLatin1String("ORA-"))) {
+            QVERIFY2(error.startsWith(stored), qPrintable(error));
+            return;
+        }
+        QCOMPARE(error, QStringLiteral("<no error>"));
+        auto read = query(QStringLiteral("select nvl(to_char(made, 'YYYY-MM-DD'), '<null>') from item where id = 9"));
+        read->open();
+        QCOMPARE(read->field(0).asString(), stored);
+    }
+
     void execReportsRowsAffected()
     {
         auto q = query(QStringLiteral("delete from item where id >= :from"));

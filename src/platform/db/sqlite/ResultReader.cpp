@@ -73,6 +73,12 @@ QVariant ResultReader::readValue(int column)
             const double number = m_statement.text(column).toDouble(&ok);
             return ok ? QVariant(number) : QVariant();
         }
+        if (storage == SQLITE_INTEGER) {
+            // A whole number beyond what a double holds exactly keeps every digit.
+            const qint64 whole = m_statement.integer(column);
+            if (whole > (qint64(1) << 53) || whole < -(qint64(1) << 53))
+                return QVariant(qlonglong(whole));
+        }
         return m_statement.real(column);
     case FieldType::Integer:
         return m_statement.integer(column);

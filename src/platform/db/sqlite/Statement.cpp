@@ -1,5 +1,6 @@
 #include "Statement.h"
 
+#include "../DatabaseError.h"
 #include "EngineError.h"
 
 #include <QDateTime>
@@ -56,8 +57,16 @@ Statement &Statement::bind(int position, const QVariant &value)
     case QMetaType::Float:
         return bind(position, value.toDouble());
     case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return bind(position, storedDateText(value.toDateTime()));
+    case QMetaType::QDate: {
+        // Qt writes no ISO text for a date it cannot hold or for years beyond 1 to 9999: an empty
+        // text would be stored as a date that is neither a date nor null.
+        const QDateTime moment = value.toDateTime();
+        if (!moment.isValid())
+            return bindNull(position);
+        if (moment.date().year() < 1 || moment.date().year() > 9999)
+            raiseOracleError(1841, QStringLiteral("(full) year must be between -4713 and +9999, and not be 0"));
+        return bind(position, storedDateText(moment));
+    }
     default:
         return bind(position, value.toString());
     }

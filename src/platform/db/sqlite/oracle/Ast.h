@@ -36,7 +36,7 @@ struct Expr
         Bind,     // text: the name after ':'
         Column,   // parts: [schema.][table.]column; outerJoin when marked (+)
         Star,     // parts: optional qualifier ("*" in COUNT(*) too)
-        Function, // parts: dotted name; args; distinct
+        Function, // parts: dotted name; args; distinct; WITHIN GROUP keys last in args
         Unary,    // op: "-", "+", "NOT"; args[0]
         Binary,   // op: arithmetic, "||", comparison, "AND", "OR"; args[0], args[1] (every operand for "||")
         Case,     // args: [operand?] when/then pairs, [else]; hasOperand, hasElse
@@ -63,6 +63,11 @@ struct Expr
     int firstToken = 0; // token range in the statement, for Oracle's names of unaliased columns
     int lastToken = 0;
     int height = 1; // levels of the tree below and including this node, subqueries included
+    // WITHIN GROUP (ORDER BY ...): the last `orderKeys` args are the keys, each with its
+    // direction and nulls in `orderFlags`.
+    enum OrderFlag : unsigned char { Descending = 1, NullsFirst = 2, NullsLast = 4 };
+    size_t orderKeys = 0;
+    std::vector<unsigned char> orderFlags;
 
     explicit Expr(Kind k) : kind(k) { }
 };

@@ -9,9 +9,26 @@
 namespace db::sqlite::oracle {
 
 namespace {
-const char *const monthNames[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER",
-    "OCTOBER", "NOVEMBER", "DECEMBER"};
-const char *const dayNames[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+const DateLanguage languages[] = {
+    {{{"SUNDAY", "SUN"}, {"MONDAY", "MON"}, {"TUESDAY", "TUE"}, {"WEDNESDAY", "WED"}, {"THURSDAY", "THU"},
+         {"FRIDAY", "FRI"}, {"SATURDAY", "SAT"}},
+        {{"JANUARY", "JAN"}, {"FEBRUARY", "FEB"}, {"MARCH", "MAR"}, {"APRIL", "APR"}, {"MAY", "MAY"}, {"JUNE", "JUN"},
+            {"JULY", "JUL"}, {"AUGUST", "AUG"}, {"SEPTEMBER", "SEP"}, {"OCTOBER", "OCT"}, {"NOVEMBER", "NOV"},
+            {"DECEMBER", "DEC"}},
+        9, 9},
+    {{{"DOMINGO", "DOM"}, {"SEGUNDA-FEIRA", "SEG"}, {"TERÇA-FEIRA", "TER"}, {"QUARTA-FEIRA", "QUA"},
+         {"QUINTA-FEIRA", "QUI"}, {"SEXTA-FEIRA", "SEX"}, {"SÁBADO", "SÁB"}},
+        {{"JANEIRO", "JAN"}, {"FEVEREIRO", "FEV"}, {"MARÇO", "MAR"}, {"ABRIL", "ABR"}, {"MAIO", "MAI"}, {"JUNHO", "JUN"},
+            {"JULHO", "JUL"}, {"AGOSTO", "AGO"}, {"SETEMBRO", "SET"}, {"OUTUBRO", "OUT"}, {"NOVEMBRO", "NOV"},
+            {"DEZEMBRO", "DEZ"}},
+        13, 9},
+    {{{"DOMINGO", "DOM"}, {"LUNES", "LUN"}, {"MARTES", "MAR"}, {"MIÉRCOLES", "MIÉ"}, {"JUEVES", "JUE"},
+         {"VIERNES", "VIE"}, {"SÁBADO", "SÁB"}},
+        {{"ENERO", "ENE"}, {"FEBRERO", "FEB"}, {"MARZO", "MAR"}, {"ABRIL", "ABR"}, {"MAYO", "MAY"}, {"JUNIO", "JUN"},
+            {"JULIO", "JUL"}, {"AGOSTO", "AGO"}, {"SEPTIEMBRE", "SEP"}, {"OCTUBRE", "OCT"}, {"NOVIEMBRE", "NOV"},
+            {"DICIEMBRE", "DIC"}},
+        9, 10},
+};
 
 // ASCII only: the C library's classes follow the process's locale.
 bool isAsciiLetter(char c)
@@ -35,15 +52,23 @@ bool digits(const char *p, int n, int &value)
     return true;
 }
 
-QByteArray applyCase(const char *upperName, int letterCase, int abbreviate)
+QByteArray applyCase(const char *upperName, int letterCase)
 {
     QByteArray name(upperName);
-    if (abbreviate > 0)
-        name.truncate(abbreviate);
+    if (letterCase == 0)
+        return name;
+    const QString text = QString::fromUtf8(name);
     if (letterCase == 2)
-        return name.toLower();
-    if (letterCase == 1)
-        return name.left(1) + name.mid(1).toLower();
+        return text.toLower().toUtf8();
+    return (text.left(1) + text.mid(1).toLower()).toUtf8();
+}
+
+// A name padded with blanks to `width` characters.
+QByteArray paddedName(QByteArray name, int width)
+{
+    const qsizetype characters = QString::fromUtf8(name).size();
+    if (characters < width)
+        name.append(QByteArray(width - characters, ' '));
     return name;
 }
 
@@ -105,7 +130,10 @@ struct DateReading
     const QByteArray &text;
     DateParts &out;
     int currentYear;
+    const DateLanguage &language;
     int pos = 0;
+    // The next element follows without a separator (YYMMDD): a two-digit year then reads exactly two.
+    bool adjacent = false;
     bool meridian = false;
     bool pm = false;
 
@@ -178,11 +206,11 @@ template <bool Rounded> int fourDigitYear(DateReading &r)
     return 0;
 }
 
-// YY, RR: more than two digits are the year itself.
+// YY, RR: more than two digits are the year itself, unless another element follows at once.
 template <bool Rounded> int twoDigitYear(DateReading &r)
 {
     int value = 0;
-    const int count = r.number(4, value);
+    const int count = r.number(r.adjacent ? 2 : 4, value);
     if (count == 0)
         return NotNumeric;
     if (count > 2)
@@ -203,17 +231,35 @@ template <int DateParts::*Field, int Min, int Max, DateError OutOfRange> int two
     return 0;
 }
 
-// MON, MONTH: either the full name or its first three letters, whatever the case.
+// The longest of `names` (full names and abbreviations) the text has at `pos`, whatever its case;
+// -1 for none.
+int namedAt(const DateReading &r, const char *const (*names)[2], int count, int &length)
+{
+    const QString rest = QString::fromUtf8(r.text.mid(r.pos, 40)).toUpper();
+    int found = -1;
+    length = 0;
+    for (int i = 0; i < count; ++i)
+        for (const char *candidate : names[i]) {
+            const QString name = QString::fromUtf8(candidate);
+            const int bytes = int(qstrlen(candidate));
+            if (rest.startsWith(name) && bytes > length) {
+                found = i;
+                length = bytes;
+            }
+        }
+    return found;
+}
+
+// MON, MONTH: the full name or its abbreviation, whatever the case, in the language or English.
 int monthName(DateReading &r)
 {
-    for (int month = 0; month < 12; ++month) {
-        const QByteArray full(monthNames[month]);
-        for (const QByteArray &candidate : {full, full.left(3)}) {
-            if (r.text.mid(r.pos, candidate.size()).toUpper() == candidate) {
-                r.out.month = month + 1;
-                r.pos += int(candidate.size());
-                return 0;
-            }
+    int length = 0;
+    for (const DateLanguage *language : {&r.language, &englishDates()}) {
+        const int month = namedAt(r, language->months, 12, length);
+        if (month >= 0) {
+            r.out.month = month + 1;
+            r.pos += length;
+            return 0;
         }
     }
     return InvalidMonth;
@@ -222,6 +268,12 @@ int monthName(DateReading &r)
 // DY, DAY: the day's name is skipped; the date gives the day of the week.
 int dayName(DateReading &r)
 {
+    int length = 0;
+    for (const DateLanguage *language : {&r.language, &englishDates()})
+        if (namedAt(r, language->days, 7, length) >= 0) {
+            r.pos += length;
+            return 0;
+        }
     while (!r.atEnd() && isAsciiLetter(r.text[r.pos]))
         ++r.pos;
     return 0;
@@ -229,13 +281,16 @@ int dayName(DateReading &r)
 
 int meridian(DateReading &r)
 {
-    const QByteArray word = r.text.mid(r.pos, 2).toUpper();
-    if (word != "AM" && word != "PM")
-        return MeridianRequired;
-    r.meridian = true;
-    r.pm = word == "PM";
-    r.pos += 2;
-    return 0;
+    const QByteArray word = r.text.mid(r.pos, 4).toUpper();
+    for (const char *form : {"A.M.", "P.M.", "AM", "PM"}) {
+        if (word.startsWith(form)) {
+            r.meridian = true;
+            r.pm = form[0] == 'P';
+            r.pos += int(qstrlen(form));
+            return 0;
+        }
+    }
+    return MeridianRequired;
 }
 
 // The readers of DateFormat::Kind, in its order.
@@ -402,6 +457,171 @@ bool fromDayNumber(double dayNumber, DateParts &out)
     return true;
 }
 
+const DateLanguage &englishDates()
+{
+    return languages[0];
+}
+
+const DateLanguage &dateLanguage(const QString &nlsDateLanguage)
+{
+    const QString l = nlsDateLanguage.trimmed().toUpper();
+    if (l == QLatin1String("BRAZILIAN PORTUGUESE") || l == QLatin1String("PORTUGUESE"))
+        return languages[1];
+    if (l == QLatin1String("SPANISH") || l == QLatin1String("LATIN AMERICAN SPANISH"))
+        return languages[2];
+    return languages[0];
+}
+
+int weekdayOf(const DateParts &date)
+{
+    const long long days = daysFromCivil(date.year, date.month, date.day);
+    return int(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
+}
+
+bool dateUnitOf(QByteArrayView format, DateUnit &unit)
+{
+    QByteArray word = format.trimmed().toByteArray().toUpper();
+    struct Name
+    {
+        const char *text;
+        DateUnit unit;
+    };
+    // RR and RRRR are taken for the year as well, as the dialect always has.
+    static const Name names[] = {{"CC", DateUnit::Century}, {"SCC", DateUnit::Century}, {"SYYYY", DateUnit::Year},
+        {"YYYY", DateUnit::Year}, {"YEAR", DateUnit::Year}, {"SYEAR", DateUnit::Year}, {"YYY", DateUnit::Year},
+        {"YY", DateUnit::Year}, {"Y", DateUnit::Year}, {"RRRR", DateUnit::Year}, {"RR", DateUnit::Year},
+        {"IYYY", DateUnit::IsoYear}, {"IYY", DateUnit::IsoYear}, {"IY", DateUnit::IsoYear}, {"I", DateUnit::IsoYear},
+        {"Q", DateUnit::Quarter}, {"MONTH", DateUnit::Month}, {"MON", DateUnit::Month}, {"MM", DateUnit::Month},
+        {"RM", DateUnit::Month}, {"WW", DateUnit::Week}, {"IW", DateUnit::IsoWeek}, {"W", DateUnit::MonthWeek},
+        {"DDD", DateUnit::Day}, {"DD", DateUnit::Day}, {"J", DateUnit::Day}, {"DAY", DateUnit::WeekStart},
+        {"DY", DateUnit::WeekStart}, {"D", DateUnit::WeekStart}, {"HH", DateUnit::Hour}, {"HH12", DateUnit::Hour},
+        {"HH24", DateUnit::Hour}, {"MI", DateUnit::Minute}};
+    for (const Name &name : names)
+        if (word == name.text) {
+            unit = name.unit;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+// The Monday that starts ISO year `year`: the week holding January 4.
+long long isoYearStart(int year)
+{
+    const long long jan4 = daysFromCivil(year, 1, 4);
+    const int weekday = int(((jan4 % 7) + 11) % 7);
+    return jan4 - (weekday + 6) % 7;
+}
+
+// The day `start`, or `next` when rounding and `date` is at or past the midpoint between them.
+bool dayResult(DateParts &date, long long start, long long next, bool round)
+{
+    const double position = toDayNumber(date);
+    const long long day = round && position >= (double(start) + double(next)) / 2 ? next : start;
+    if (day < firstDayNumber || day > lastDayNumber)
+        return false;
+    civilFromDays(day, date.year, date.month, date.day);
+    date.hour = date.minute = date.second = 0;
+    return true;
+}
+
+bool firstOfMonth(DateParts &date, long long year, long long month)
+{
+    year += (month - 1) / 12;
+    month = (month - 1) % 12 + 1;
+    if (year < minYear || year > maxYear)
+        return false;
+    date = DateParts{int(year), int(month), 1, 0, 0, 0};
+    return true;
+}
+} // namespace
+
+bool truncateDate(DateParts &date, DateUnit unit, bool round)
+{
+    const long long today = daysFromCivil(date.year, date.month, date.day);
+    DateParts d = date;
+    bool ok = true;
+    switch (unit) {
+    case DateUnit::Century: {
+        // Centuries run from year 1 of each hundred: 2001 to 2100 is the 21st.
+        const int start = (d.year - 1) / 100 * 100 + 1;
+        ok = firstOfMonth(d, round && d.year >= start + 50 ? start + 100 : start, 1);
+        break;
+    }
+    case DateUnit::Year:
+        ok = firstOfMonth(d, round && d.month >= 7 ? d.year + 1 : d.year, 1);
+        break;
+    case DateUnit::IsoYear: {
+        int year = d.year;
+        if (today >= isoYearStart(year + 1))
+            ++year;
+        else if (today < isoYearStart(year))
+            --year;
+        ok = dayResult(d, isoYearStart(year), isoYearStart(year + 1), round);
+        break;
+    }
+    case DateUnit::Quarter: {
+        const int first = (d.month - 1) / 3 * 3 + 1;
+        const bool up = round && (d.month > first + 1 || (d.month == first + 1 && d.day >= 16));
+        ok = firstOfMonth(d, d.year, up ? first + 3 : first);
+        break;
+    }
+    case DateUnit::Month:
+        ok = firstOfMonth(d, d.year, round && d.day >= 16 ? d.month + 1 : d.month);
+        break;
+    case DateUnit::Week: {
+        const long long start = today - (today - daysFromCivil(d.year, 1, 1)) % 7;
+        ok = dayResult(d, start, start + 7, round);
+        break;
+    }
+    case DateUnit::IsoWeek: {
+        const long long start = today - (weekdayOf(d) + 6) % 7;
+        ok = dayResult(d, start, start + 7, round);
+        break;
+    }
+    case DateUnit::MonthWeek: {
+        const long long start = today - (d.day - 1) % 7;
+        ok = dayResult(d, start, start + 7, round);
+        break;
+    }
+    case DateUnit::WeekStart: {
+        const long long start = today - weekdayOf(d);
+        ok = dayResult(d, start, start + 7, round);
+        break;
+    }
+    case DateUnit::Day:
+        ok = dayResult(d, today, today + 1, round);
+        break;
+    case DateUnit::Hour: {
+        const bool up = round && d.minute >= 30;
+        d.minute = d.second = 0;
+        ok = !up || addSeconds(d, 3600);
+        break;
+    }
+    case DateUnit::Minute: {
+        const bool up = round && d.second >= 30;
+        d.second = 0;
+        ok = !up || addSeconds(d, 60);
+        break;
+    }
+    }
+    if (ok)
+        date = d;
+    return ok;
+}
+
+double monthsBetween(const DateParts &a, const DateParts &b)
+{
+    const double months = double((a.year - b.year) * 12 + (a.month - b.month));
+    const bool aLast = a.day == daysInMonth(a.year, a.month);
+    const bool bLast = b.day == daysInMonth(b.year, b.month);
+    if (a.day == b.day || (aLast && bLast))
+        return months;
+    const int seconds = (a.day - b.day) * 86400 + (a.hour - b.hour) * 3600 + (a.minute - b.minute) * 60
+        + (a.second - b.second);
+    return months + seconds / (31.0 * 86400.0);
+}
+
 DateFormat::DateFormat(const QString &model)
 {
     const QString m = model;
@@ -426,11 +646,13 @@ DateFormat::DateFormat(const QString &model)
             {"RRRR", Kind::RYear4}, {"MONTH", Kind::MonthName}, {"MON", Kind::MonAbbrev}, {"DAY", Kind::DayName},
             {"YY", Kind::Year2}, {"RR", Kind::RYear2}, {"MM", Kind::Month}, {"MI", Kind::Minute}, {"SS", Kind::Second},
             {"DD", Kind::Day}, {"DY", Kind::DayAbbrev}, {"HH", Kind::Hour12}, {"AM", Kind::Meridian},
-            {"PM", Kind::Meridian}, {"FM", Kind::FillMode}};
+            {"PM", Kind::Meridian}, {"A.M.", Kind::Meridian}, {"P.M.", Kind::Meridian}, {"FM", Kind::FillMode}};
         bool matched = false;
         for (const Word &w : words) {
             if (starts(w.text)) {
-                m_elements.push_back({w.kind, QByteArray(), caseOf(i)});
+                // A meridian keeps its form: "." marks A.M./P.M.
+                m_elements.push_back(
+                    {w.kind, w.kind == Kind::Meridian && qstrlen(w.text) == 4 ? QByteArray(".") : QByteArray(), caseOf(i)});
                 i += int(qstrlen(w.text));
                 matched = true;
                 if (w.kind == Kind::Hour24 || w.kind == Kind::Hour12 || w.kind == Kind::Minute
@@ -481,7 +703,7 @@ int DateFormat::formatFast(const DateParts &d, char *b) const
     return 10;
 }
 
-QByteArray DateFormat::format(const DateParts &d) const
+QByteArray DateFormat::format(const DateParts &d, const DateLanguage &language) const
 {
     QByteArray out;
     bool fill = false;
@@ -505,13 +727,11 @@ QByteArray DateFormat::format(const DateParts &d) const
             out += padded(d.month, 2, fill);
             break;
         case Kind::MonAbbrev:
-            out += applyCase(monthNames[d.month - 1], e.letterCase, 3);
+            out += applyCase(language.months[d.month - 1][1], e.letterCase);
             break;
         case Kind::MonthName: {
-            QByteArray name = applyCase(monthNames[d.month - 1], e.letterCase, 0);
-            if (!fill)
-                name = name.leftJustified(9, ' ');
-            out += name;
+            const QByteArray name = applyCase(language.months[d.month - 1][0], e.letterCase);
+            out += fill ? name : paddedName(name, language.monthWidth);
             break;
         }
         case Kind::Day:
@@ -519,12 +739,9 @@ QByteArray DateFormat::format(const DateParts &d) const
             break;
         case Kind::DayAbbrev:
         case Kind::DayName: {
-            const long long days = daysFromCivil(d.year, d.month, d.day);
-            const int weekday = int(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
-            QByteArray name = applyCase(dayNames[weekday], e.letterCase, e.kind == Kind::DayAbbrev ? 3 : 0);
-            if (e.kind == Kind::DayName && !fill)
-                name = name.leftJustified(9, ' ');
-            out += name;
+            const bool abbreviated = e.kind == Kind::DayAbbrev;
+            const QByteArray name = applyCase(language.days[weekdayOf(d)][abbreviated ? 1 : 0], e.letterCase);
+            out += abbreviated || fill ? name : paddedName(name, language.dayWidth);
             break;
         }
         case Kind::Hour24:
@@ -540,21 +757,27 @@ QByteArray DateFormat::format(const DateParts &d) const
             out += padded(d.second, 2, fill);
             break;
         case Kind::Meridian:
-            out += applyCase(d.hour < 12 ? "AM" : "PM", e.letterCase, 0);
+            if (e.literal.isEmpty())
+                out += applyCase(d.hour < 12 ? "AM" : "PM", e.letterCase);
+            else
+                out += applyCase(d.hour < 12 ? "A.M." : "P.M.", e.letterCase == 1 ? 0 : e.letterCase);
             break;
         }
     }
     return out;
 }
 
-int DateFormat::parse(const QByteArray &text, DateParts &out, QString &message) const
+int DateFormat::parse(const QByteArray &text, DateParts &out, QString &message, const DateLanguage &language) const
 {
     const QDate today = QDate::currentDate();
     out = DateParts{today.year(), today.month(), 1, 0, 0, 0};
-    DateReading reading{text, out, today.year()};
+    DateReading reading{text, out, today.year(), language};
     int error = 0;
-    for (auto e = m_elements.begin(); e != m_elements.end() && error == 0; ++e)
+    for (auto e = m_elements.begin(); e != m_elements.end() && error == 0; ++e) {
+        const auto next = e + 1;
+        reading.adjacent = next != m_elements.end() && next->kind != Kind::Literal && next->kind != Kind::FillMode;
         error = readers[size_t(e->kind)](reading);
+    }
     if (error == 0)
         error = reading.finish();
     if (error != 0)

@@ -55,18 +55,50 @@ double toDayNumber(const DateParts &date);
 // The date of a day number, rounded to the second; false outside the range (and for NaN).
 bool fromDayNumber(double dayNumber, DateParts &out);
 
+// 0 for Sunday to 6 for Saturday.
+int weekdayOf(const DateParts &date);
+
+// The units of ROUND(date, fmt) and TRUNC(date, fmt).
+enum class DateUnit { Century, Year, IsoYear, Quarter, Month, Week, IsoWeek, MonthWeek, Day, WeekStart, Hour, Minute };
+// The unit a format names (any case, blanks around); false for one Oracle refuses (ORA-01899).
+bool dateUnitOf(QByteArrayView format, DateUnit &unit);
+// The start of the unit that holds `date` (TRUNC), or the nearer of the starts around it (ROUND,
+// with Oracle's midpoints: July 1, the 16th, noon...). False, leaving `date` as it was, when the
+// result falls outside the range. Weeks of DAY, DY and D start on Sunday, as NLS_TERRITORY AMERICA
+// and BRAZIL have it.
+bool truncateDate(DateParts &date, DateUnit unit, bool round);
+// MONTHS_BETWEEN(a, b): whole months when the days are the same or both are their month's last;
+// otherwise the days and times apart count in months of 31 days.
+double monthsBetween(const DateParts &a, const DateParts &b);
+
+// The day and month names of an NLS_DATE_LANGUAGE, in capitals (UTF-8): full name and
+// abbreviation, Sunday and January first; the widths MONTH and DAY pad to.
+struct DateLanguage
+{
+    const char *days[7][2];
+    const char *months[12][2];
+    int dayWidth, monthWidth;
+};
+// AMERICAN and ENGLISH, BRAZILIAN PORTUGUESE and PORTUGUESE, SPANISH and LATIN AMERICAN SPANISH;
+// English for any other.
+const DateLanguage &dateLanguage(const QString &nlsDateLanguage);
+const DateLanguage &englishDates();
+
 // An Oracle date format model ("DD/MM/YYYY", "DD-MON-RR", ...), compiled once.
 class DateFormat
 {
 public:
     // Throws DatabaseError ORA-01821 for an element it does not know.
     explicit DateFormat(const QString &model);
-    QByteArray format(const DateParts &date) const;
+    // Names (MON, MONTH, DY, DAY) in `language`.
+    QByteArray format(const DateParts &date, const DateLanguage &language = englishDates()) const;
     // Writes the usual day/month/year models into `buffer` (at least 16 bytes) without
     // allocating; -1 when the model is not one of them.
     int formatFast(const DateParts &date, char *buffer) const;
     // Returns 0 and fills `out`, or the number of the Oracle error the text provokes.
-    int parse(const QByteArray &text, DateParts &out, QString &message) const;
+    // Month and day names are read in `language`, and in English.
+    int parse(const QByteArray &text, DateParts &out, QString &message,
+        const DateLanguage &language = englishDates()) const;
     bool hasTime() const { return m_hasTime; }
 
     // The elements a model is made of; parsing keeps one reader per kind, in this order.

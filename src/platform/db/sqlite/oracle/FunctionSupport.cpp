@@ -17,7 +17,7 @@ bool dateArgument(sqlite3_context *ctx, sqlite3_value *v, DateParts &out)
             return true;
         // Text that is not a stored date: read it with the session's format, as Oracle would.
         QString message;
-        if (sessionDateFormat(ctx).parse(textOf(v), out, message) == 0)
+        if (sessionDateFormat(ctx).parse(textOf(v), out, message, sessionDateLanguage(ctx)) == 0)
             return true;
         resultError(ctx, message);
         return false;
@@ -44,7 +44,7 @@ bool textArgument(sqlite3_context *ctx, sqlite3_value *v, QByteArray &out, bool 
             DateParts date;
             if (!dateArgument(ctx, v, date))
                 return false;
-            out = sessionDateFormat(ctx).format(date);
+            out = sessionDateFormat(ctx).format(date, sessionDateLanguage(ctx));
             return true;
         }
         out = textOf(v);
@@ -68,6 +68,30 @@ const DateFormat &sessionDateFormat(sqlite3_context *ctx)
         it = formats.insert(model, format);
     }
     return **it;
+}
+
+const DateLanguage &sessionDateLanguage(sqlite3_context *ctx)
+{
+    thread_local QString lastParameter = QStringLiteral("AMERICAN");
+    thread_local const DateLanguage *last = &englishDates();
+    const QString &parameter = session(ctx)->nlsDateLanguage;
+    if (parameter != lastParameter) {
+        last = &dateLanguage(parameter);
+        lastParameter = parameter;
+    }
+    return *last;
+}
+
+const NumericCharacters &sessionNumericCharacters(sqlite3_context *ctx)
+{
+    thread_local QString lastParameter = QStringLiteral(".,");
+    thread_local NumericCharacters last;
+    const QString &parameter = session(ctx)->nlsNumericCharacters;
+    if (parameter != lastParameter) {
+        last = NumericCharacters::of(parameter);
+        lastParameter = parameter;
+    }
+    return last;
 }
 
 template <typename Format> const Format *cachedFormat(sqlite3_context *ctx, int argument, sqlite3_value *model)

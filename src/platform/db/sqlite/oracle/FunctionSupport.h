@@ -3,6 +3,7 @@
 #include "../FunctionValues.h"
 #include "../OracleSession.h"
 #include "DateCore.h"
+#include "NumberText.h"
 
 namespace db::sqlite::oracle::support {
 
@@ -27,12 +28,23 @@ bool textArgument(sqlite3_context *ctx, sqlite3_value *v, QByteArray &out, bool 
 // The session's date format, compiled once per format text.
 const DateFormat &sessionDateFormat(sqlite3_context *ctx);
 
+// The day and month names of the session's NLS_DATE_LANGUAGE.
+const DateLanguage &sessionDateLanguage(sqlite3_context *ctx);
+
+// The session's NLS_NUMERIC_CHARACTERS, read once per parameter text.
+const NumericCharacters &sessionNumericCharacters(sqlite3_context *ctx);
+
 // A format model argument (`model` is argv[argument]), compiled once per statement through
 // SQLite's auxiliary data; its text is only read when it is not compiled yet.
 template <typename Format> const Format *cachedFormat(sqlite3_context *ctx, int argument, sqlite3_value *model);
 
+// TRUNC(date [, unit]) or ROUND(date [, unit]) as an SQL function's body.
+void dateTruncation(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool round);
+
 void registerDateFunctions(sqlite3 *db, OracleSession *session);
 void registerTextFunctions(sqlite3 *db, OracleSession *session);
 void registerNumberFunctions(sqlite3 *db, OracleSession *session);
+void registerRegexpFunctions(sqlite3 *db, OracleSession *session);
+void registerAggregateFunctions(sqlite3 *db, OracleSession *session);
 
 } // namespace db::sqlite::oracle::support

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <cmath>
 
-// Date functions: SYSDATE, date arithmetic, TRUNC, TO_CHAR and TO_DATE of dates, and the readings
+// Date functions: SYSDATE, date arithmetic, TRUNC, ROUND, MONTHS_BETWEEN, NEXT_DAY, TO_CHAR and TO_DATE of dates, and the readings
 // of text compared with dates.
 namespace db::sqlite::oracle::support {
 
@@ -79,25 +79,47 @@ void dateDiff(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_double(ctx, diff);
 }
 
-// ora_trunc_date(date [, unit]): the start of the day, month or year.
-void truncDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+template <bool Round> void truncOrRoundDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    if (isNull(argv[0]))
+    dateTruncation(ctx, argc, argv, Round);
+}
+
+void monthsBetween(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    DateParts a, b;
+    if (!dateArgument(ctx, argv[0], a) || !dateArgument(ctx, argv[1], b))
+        return;
+    resultNumber(ctx, oracle::monthsBetween(a, b));
+}
+
+// The weekday a name gives: its abbreviation at least, anything after it ignored; -1 for none.
+int weekdayNamed(const QString &upperName, const DateLanguage &language)
+{
+    for (int day = 0; day < 7; ++day)
+        if (upperName.startsWith(QString::fromUtf8(language.days[day][1])))
+            return day;
+    return -1;
+}
+
+// NEXT_DAY(date, day name): the first such weekday after the date, at the date's time.
+void nextDay(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
     DateParts date;
     if (!dateArgument(ctx, argv[0], date))
         return;
-    const QString unit = argc > 1 ? QString::fromUtf8(textOf(argv[1])).trimmed().toUpper() : QStringLiteral("DD");
-    date.hour = date.minute = date.second = 0;
-    if (unit == QLatin1String("MM") || unit == QLatin1String("MON") || unit == QLatin1String("MONTH")) {
-        date.day = 1;
-    } else if (unit == QLatin1String("YYYY") || unit == QLatin1String("YY") || unit == QLatin1String("YEAR")
-        || unit == QLatin1String("RRRR") || unit == QLatin1String("RR")) {
-        date.day = 1;
-        date.month = 1;
-    } else if (unit != QLatin1String("DD") && unit != QLatin1String("DDD") && unit != QLatin1String("J")) {
-        return resultError(ctx, QStringLiteral("ORA-01898: too many precision specifiers"));
-    }
+    const QString name = stringOf(argv[1]).trimmed().toUpper();
+    int weekday = weekdayNamed(name, sessionDateLanguage(ctx));
+    if (weekday < 0)
+        weekday = weekdayNamed(name, englishDates());
+    if (weekday < 0)
+        return resultError(ctx, QStringLiteral("ORA-01846: not a valid day of the week"));
+    const int ahead = (weekday - weekdayOf(date) + 6) % 7 + 1;
+    if (!addDays(date, ahead))
+        return resultYearOutOfRange(ctx);
     resultDate(ctx, date);
 }
 
@@ -116,7 +138,7 @@ void toCharDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     char buffer[16];
     if (const int length = format->formatFast(date, buffer); length > 0)
         return sqlite3_result_text(ctx, buffer, length, SQLITE_TRANSIENT);
-    resultText(ctx, format->format(date));
+    resultText(ctx, format->format(date, sessionDateLanguage(ctx)));
 }
 
 // ora_to_date(text, model | NULL), also the reading of a text literal compared with a date.
@@ -134,7 +156,7 @@ void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     DateParts date;
     QString message;
-    if (format->parse(textOf(argv[0]), date, message) != 0)
+    if (format->parse(textOf(argv[0]), date, message, sessionDateLanguage(ctx)) != 0)
         return resultError(ctx, message);
     resultDate(ctx, date);
 }
@@ -177,6 +199,22 @@ void lastDay(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 } // namespace
 
+// ora_trunc_date(date [, unit]), ora_round_date(date [, unit]): Oracle's units, DD when none.
+void dateTruncation(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool round)
+{
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+        return sqlite3_result_null(ctx);
+    DateParts date;
+    if (!dateArgument(ctx, argv[0], date))
+        return;
+    DateUnit unit = DateUnit::Day;
+    if (argc > 1 && !dateUnitOf(textOf(argv[1]), unit))
+        return resultError(ctx, QStringLiteral("ORA-01899: bad precision specifier"));
+    if (!truncateDate(date, unit, round))
+        return resultYearOutOfRange(ctx);
+    resultDate(ctx, date);
+}
+
 void registerDateFunctions(sqlite3 *db, OracleSession *s)
 {
     struct Entry
@@ -190,8 +228,12 @@ void registerDateFunctions(sqlite3 *db, OracleSession *s)
         {"ora_sysdate", 0, sysdate, false},
         {"ora_date_add", 2, dateAdd, true},
         {"ora_date_diff", 2, dateDiff, true},
-        {"ora_trunc_date", 1, truncDate, true},
-        {"ora_trunc_date", 2, truncDate, true},
+        {"ora_trunc_date", 1, truncOrRoundDate<false>, true},
+        {"ora_trunc_date", 2, truncOrRoundDate<false>, true},
+        {"ora_round_date", 1, truncOrRoundDate<true>, true},
+        {"ora_round_date", 2, truncOrRoundDate<true>, true},
+        {"ora_months_between", 2, monthsBetween, true},
+        {"ora_next_day", 2, nextDay, true},
         {"ora_to_char_date", 1, toCharDate, true},
         {"ora_to_char_date", 2, toCharDate, true},
         {"ora_to_date", 1, toDate, true},

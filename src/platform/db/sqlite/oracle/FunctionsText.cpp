@@ -5,6 +5,9 @@
 #include <QString>
 #include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cwchar>
+#include <locale.h>
 
 // Text functions: Unicode UPPER/LOWER/INITCAP, || with Oracle's nulls, SUBSTR, LPAD/RPAD, REPLACE,
 // and TO_CHAR of a value whose type only shows at run time.
@@ -218,7 +221,92 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, text.mid(from, to - from));
 }
 
-// ora_lpad / ora_rpad(text, width [, filler]): `width` characters; Oracle cuts a result beyond
+// ora_instr(text, sought [, position [, occurrence]]): the character position of the
+// occurrence-th match counted from `position`; a negative position counts from the end and searches
+// backwards. Matches may overlap, as in Oracle.
+void instr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (isNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    QByteArray text, sought;
+    if (!textArgument(ctx, argv[0], text) || !textArgument(ctx, argv[1], sought))
+        return;
+    const long long position = argc > 2 ? wholeCount(argv[2]) : 1;
+    const long long occurrence = argc > 3 ? wholeCount(argv[3]) : 1;
+    if (occurrence < 1)
+        return resultError(ctx,
+            QStringLiteral("ORA-01428: argument '%1' is out of range").arg(QString::fromUtf8(textOf(argv[3]))));
+    const qsizetype count = characterCount(text);
+    if (sought.isEmpty() || position == 0 || position > count || -position > count)
+        return sqlite3_result_int64(ctx, 0);
+    qsizetype at = -1;
+    if (position > 0) {
+        qsizetype from = byteOffset(text, position - 1);
+        for (long long n = 0; n < occurrence; ++n) {
+            at = text.indexOf(sought, from);
+            if (at < 0)
+                return sqlite3_result_int64(ctx, 0);
+            from = at + 1;
+        }
+    } else {
+        qsizetype from = byteOffset(text, count + position); // the match starts there at the latest
+        for (long long n = 0; n < occurrence; ++n) {
+            at = from < 0 ? -1 : text.lastIndexOf(sought, from);
+            if (at < 0)
+                return sqlite3_result_int64(ctx, 0);
+            from = at - 1;
+        }
+    }
+    sqlite3_result_int64(ctx, characterCount(QByteArrayView(text).first(at)) + 1);
+}
+
+// The columns a character takes on a display: two for East Asian wide and full-width ones, none for
+// combining marks, as the C library's wcwidth has it in its UTF-8 locale.
+int displayWidth(char32_t c)
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    if (!utf8)
+        return 1;
+    const locale_t previous = uselocale(utf8);
+    const int width = wcwidth(wchar_t(c));
+    uselocale(previous);
+    return width < 0 ? 1 : width;
+}
+
+// LPAD/RPAD by display width: `text` cut to `width` columns, or filled up to them with `filler`.
+// A wide character that would cross the width is left out, so the result may fall one short.
+// Text wider than `width` gives the part that fits, as Oracle documents.
+QByteArray paddedByWidth(const QByteArray &text, const QByteArray &filler, qsizetype width, bool left)
+{
+    const QList<uint> characters = QString::fromUtf8(text).toUcs4();
+    const QList<uint> fill = QString::fromUtf8(filler).toUcs4();
+    QList<uint> kept;
+    qsizetype used = 0;
+    for (const uint c : characters) {
+        const int w = displayWidth(c);
+        if (used + w > width)
+            // Longer than the width: the part that fits, unpadded.
+            return QString::fromUcs4(reinterpret_cast<const char32_t *>(kept.constData()), kept.size()).toUtf8();
+        kept << c;
+        used += w;
+    }
+    qsizetype fillWidth = 0; // a filler of combining marks alone never fills anything
+    for (const uint c : fill)
+        fillWidth += displayWidth(c);
+    QList<uint> padding;
+    for (qsizetype i = 0; used < width && fillWidth > 0; i = (i + 1) % fill.size()) {
+        const int w = displayWidth(fill[i]);
+        if (used + w > width)
+            break;
+        padding << fill[i];
+        used += w;
+    }
+    const QList<uint> all = left ? padding + kept : kept + padding;
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(all.constData()), all.size()).toUtf8();
+}
+
+// ora_lpad / ora_rpad(text, width [, filler]): `width` display columns; Oracle cuts a result beyond
 // maxTextBytes short, without an error. Empty text or filler is null, and so is the result.
 template <bool Left> void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -233,19 +321,21 @@ template <bool Left> void pad(sqlite3_context *ctx, int argc, sqlite3_value **ar
         return sqlite3_result_null(ctx);
     // A character takes a byte at least: no wider result survives the cut.
     const qsizetype width = wanted < double(maxTextBytes) ? qsizetype(wanted) : maxTextBytes;
-    const qsizetype length = characterCount(text);
     QByteArray out;
-    if (length >= width) {
-        out = text.left(byteOffset(text, width));
+    if (isAscii(text) && isAscii(filler)) {
+        // Every character one byte and one column wide.
+        if (text.size() >= width) {
+            out = text.left(width);
+        } else {
+            QByteArray padding;
+            padding.reserve(width - text.size());
+            while (padding.size() < width - text.size())
+                padding += filler;
+            padding.truncate(width - text.size());
+            out = Left ? padding + text : text + padding;
+        }
     } else {
-        const qsizetype fillerLength = characterCount(filler);
-        qsizetype missing = width - length;
-        QByteArray padding;
-        for (; missing >= fillerLength && padding.size() <= maxTextBytes; missing -= fillerLength)
-            padding += filler;
-        if (padding.size() <= maxTextBytes)
-            padding += filler.left(byteOffset(filler, missing));
-        out = Left ? padding + text : text + padding;
+        out = paddedByWidth(text, filler, width, Left);
     }
     out.truncate(wholeCharacters(out, maxTextBytes));
     resultText(ctx, out);
@@ -304,7 +394,7 @@ void toCharAny(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                 return;
             const DateFormat *format = hasModel ? cachedFormat<DateFormat>(ctx, 1, argv[1]) : &sessionDateFormat(ctx);
             if (format)
-                resultText(ctx, format->format(date));
+                resultText(ctx, format->format(date, sessionDateLanguage(ctx)));
             return;
         }
         if (!hasModel)
@@ -324,8 +414,12 @@ void toCharAny(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         textArgument(ctx, argv[0], text);
         return resultText(ctx, text);
     }
-    if (const NumberFormat *format = cachedFormat<NumberFormat>(ctx, 1, argv[1]))
-        resultText(ctx, format->format(number));
+    const NumberFormat *format = cachedFormat<NumberFormat>(ctx, 1, argv[1]);
+    if (!format)
+        return;
+    if (type == SQLITE_INTEGER)
+        return resultText(ctx, format->format((long long)sqlite3_value_int64(argv[0]), sessionNumericCharacters(ctx)));
+    resultText(ctx, format->format(number, sessionNumericCharacters(ctx)));
 }
 } // namespace
 
@@ -342,6 +436,8 @@ void registerTextFunctions(sqlite3 *db, OracleSession *s)
         {"ora_lower", 1, changeCase<false>},
         {"ora_initcap", 1, initcap},
         {"ora_concat", -1, concat},
+        {"ora_instr", 3, instr},
+        {"ora_instr", 4, instr},
         {"ora_substr", 2, substr},
         {"ora_substr", 3, substr},
         {"ora_lpad", 2, pad<true>},

@@ -338,6 +338,31 @@ ExprPtr Parser::parseNameOrCall()
             }
         }
         expectSymbol(")");
+        if (peek().isWord("WITHIN") && peek(1).isWord("GROUP")) {
+            // An ordered aggregate: LISTAGG(...) WITHIN GROUP (ORDER BY keys).
+            next();
+            next();
+            expectSymbol("(");
+            expectWord("ORDER");
+            expectWord("BY");
+            do {
+                e->args.push_back(parseExpr());
+                unsigned char flags = acceptWord("DESC") ? Expr::Descending : 0;
+                if (!flags)
+                    acceptWord("ASC");
+                if (acceptWord("NULLS")) {
+                    if (acceptWord("FIRST"))
+                        flags |= Expr::NullsFirst;
+                    else if (acceptWord("LAST"))
+                        flags |= Expr::NullsLast;
+                    else
+                        syntaxError();
+                }
+                e->orderFlags.push_back(flags);
+                ++e->orderKeys;
+            } while (acceptSymbol(","));
+            expectSymbol(")");
+        }
         if (peek().isWord("OVER") || peek().isWord("KEEP") || peek().isWord("WITHIN"))
             rejectUnsupportedWords();
         return finish(std::move(e), first);

@@ -141,6 +141,15 @@ TypedSql writeToDate(const BuiltInCall &c)
         n > 1 && a[1].sql.contains(QLatin1String("HH"), Qt::CaseInsensitive) ? FieldType::DateTime : FieldType::Date);
 }
 
+// The type of TRUNC or ROUND of a date: a time of day survives only units below the day.
+FieldType dateUnitType(const BuiltInCall &c)
+{
+    if (c.args.size() < 2)
+        return FieldType::Date;
+    const QString u = c.args[1].sql.toUpper();
+    return u.startsWith(QLatin1String("'HH")) || u == QLatin1String("'MI'") ? FieldType::DateTime : FieldType::Date;
+}
+
 TypedSql writeTrunc(const BuiltInCall &c)
 {
     const auto &a = c.args;
@@ -149,7 +158,7 @@ TypedSql writeTrunc(const BuiltInCall &c)
         return typed(a.size() == 1 || isDayTruncation(a[1])
                 ? call("substr", {a[0].sql, QStringLiteral("1"), QStringLiteral("10")})
                 : call("ora_trunc_date", sqlOf(a)),
-            FieldType::Date);
+            dateUnitType(c));
     }
     if (isNumberType(a[0].type))
         return typed(call("ora_trunc_num", sqlOf(a)), FieldType::Float);
@@ -158,9 +167,18 @@ TypedSql writeTrunc(const BuiltInCall &c)
 
 TypedSql writeRound(const BuiltInCall &c)
 {
-    if (isDateType(c.args[0].type))
-        raiseUnsupported(QStringLiteral("ROUND of a date"));
-    return sameArguments(c);
+    const auto &a = c.args;
+    if (isDateType(a[0].type))
+        return typed(call("ora_round_date", sqlOf(a)), dateUnitType(c));
+    if (isNumberType(a[0].type))
+        return typed(call("ora_round_num", sqlOf(a)), FieldType::Float);
+    return typed(call("ora_round", sqlOf(a)), FieldType::Unknown);
+}
+
+// MONTHS_BETWEEN: both arguments read as dates.
+TypedSql writeMonthsBetween(const BuiltInCall &c)
+{
+    return typed(call(c.target, {Writer::asDate(c.args[0]).sql, Writer::asDate(c.args[1]).sql}), FieldType::Float);
 }
 
 TypedSql writeSubstr(const BuiltInCall &c)
@@ -168,6 +186,16 @@ TypedSql writeSubstr(const BuiltInCall &c)
     QStringList list = sqlOf(c.args);
     list[0] = Writer::asText(c.args[0]).sql;
     return typed(call("ora_substr", list), FieldType::Text);
+}
+
+// INSTR: SQLite's instr counts characters as Oracle does for a search from the start; a position
+// or an occurrence takes the dialect's.
+TypedSql writeInstr(const BuiltInCall &c)
+{
+    QStringList list = sqlOf(c.args);
+    list[0] = Writer::asText(c.args[0]).sql;
+    list[1] = Writer::asText(c.args[1]).sql;
+    return typed(call(c.args.size() == 2 ? "instr" : "ora_instr", list), FieldType::Float);
 }
 
 TypedSql writeReplace(const BuiltInCall &c)
@@ -191,7 +219,7 @@ TypedSql greatestOrLeast(const BuiltInCall &c)
     return typed(call(c.target, sqlOf(args)), args[0].type);
 }
 
-// ADD_MONTHS, LAST_DAY: a date whatever the first argument's written type.
+// ADD_MONTHS, LAST_DAY, NEXT_DAY: a date whatever the first argument's written type.
 TypedSql dateFunction(const BuiltInCall &c)
 {
     QStringList list = sqlOf(c.args);
@@ -206,15 +234,65 @@ TypedSql aggregate(const BuiltInCall &c)
         c.type == FieldType::Unknown ? c.args[0].type : c.type);
 }
 
+// CONCAT: Oracle's || of two values.
+TypedSql writeConcat(const BuiltInCall &c)
+{
+    return typed(call("ora_concat", textArgs(c)), FieldType::Text);
+}
+
+// LISTAGG([DISTINCT] value [, delimiter]) [WITHIN GROUP (ORDER BY keys)]: the dialect's ordered
+// aggregate, told whether to drop repeats, then the value, the delimiter and each key with its
+// ordering flags.
+TypedSql writeListagg(const BuiltInCall &c)
+{
+    const size_t keys = c.expr.orderKeys;
+    const size_t values = c.args.size() - keys;
+    if (values < 1 || values > 2)
+        raiseOra(values < 1 ? 938 : 939, QStringLiteral("wrong number of arguments for function LISTAGG"));
+    QStringList list{c.expr.distinct ? QStringLiteral("1") : QStringLiteral("0"), Writer::asText(c.args[0]).sql,
+        values > 1 ? Writer::asText(c.args[1]).sql : QStringLiteral("NULL")};
+    for (size_t k = 0; k < keys; ++k)
+        list << c.args[values + k].sql << QString::number(c.expr.orderFlags[k]);
+    return typed(call("ora_listagg", list), FieldType::Text);
+}
+
+// MEDIAN of numbers, or of dates.
+TypedSql writeMedian(const BuiltInCall &c)
+{
+    return typed(call("ora_median", sqlOf(c.args)), isDateType(c.args[0].type) ? c.args[0].type : FieldType::Float);
+}
+
+// SQLite's own functions that Oracle does not have: called by name they would run, so they are
+// refused as Oracle refuses an unknown name.
+bool isEngineOnly(const QString &name)
+{
+    static const char *const names[] = {"CHANGES", "CHAR", "CONCAT_WS", "DATE", "DATETIME", "FORMAT",
+        "GLOB", "GROUP_CONCAT", "HEX", "IFNULL", "IIF", "JULIANDAY", "LAST_INSERT_ROWID", "LIKE", "LIKELIHOOD", "LIKELY",
+        "LOAD_EXTENSION", "OCTET_LENGTH", "PRINTF", "QUOTE", "RANDOM", "RANDOMBLOB", "SQLITE_COMPILEOPTION_GET",
+        "SQLITE_COMPILEOPTION_USED", "SQLITE_OFFSET", "SQLITE_SOURCE_ID", "SQLITE_VERSION", "STRFTIME", "STRING_AGG",
+        "SUBSTRING", "TIME", "TIMEDIFF", "TOTAL", "TOTAL_CHANGES", "TYPEOF", "UNHEX", "UNICODE", "UNIXEPOCH",
+        "UNLIKELY", "ZEROBLOB", "CEILING", "DEGREES", "LOG2", "PI", "POW", "RADIANS", "REGEXP", "MATCH",
+        "HIGHLIGHT", "SNIPPET", "BM25", "FTS3_TOKENIZER", "RTREENODE", "RTREECHECK", "SQLITE_DBPAGE"};
+    for (const char *n : names)
+        if (name == QLatin1String(n))
+            return true;
+    // The JSON functions (Oracle's JSON_VALUE and the like are not translated either), and the
+    // dialect's own helpers, which are no Oracle names.
+    return name.startsWith(QLatin1String("JSON")) || name.startsWith(QLatin1String("ORA_"));
+}
+
 // Anything else goes to SQLite as written; one it does not have is reported by name.
 TypedSql passedOn(const BuiltInCall &c)
 {
-    static const char *const unsupported[]
-        = {"LISTAGG", "REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "SYS_CONNECT_BY_PATH", "XMLAGG",
-            "RANK", "DENSE_RANK", "ROW_NUMBER", "LAG", "LEAD", "MONTHS_BETWEEN"};
+    static const char *const unsupported[] = {"SYS_CONNECT_BY_PATH", "XMLAGG", "RANK", "DENSE_RANK", "ROW_NUMBER",
+        "LAG", "LEAD"};
     for (const char *u : unsupported)
         if (c.name == QLatin1String(u))
             raiseUnsupported(QStringLiteral("function %1").arg(c.name));
+    if (isEngineOnly(c.name))
+        raiseOra(904, QStringLiteral("\"%1\": invalid identifier").arg(c.name));
+    if (c.expr.orderKeys > 0)
+        raiseUnsupported(QStringLiteral("%1 ... WITHIN GROUP").arg(c.name));
     return typed(Writer::identSql(c.expr.parts.front()) + QLatin1Char('(') + distinctPrefix(c)
             + sqlOf(c.args).join(QStringLiteral(", ")) + QLatin1Char(')'),
         FieldType::Unknown);
@@ -236,9 +314,9 @@ const BuiltIn builtIns[] = {
     {"COALESCE", 2, manyArgs, writeCoalesce},
     {"TO_CHAR", 1, 3, writeToChar},
     {"TO_DATE", 1, 3, writeToDate},
-    {"TO_NUMBER", 1, 1, sameArguments, "ora_to_number", FieldType::Float},
+    {"TO_NUMBER", 1, 3, sameArguments, "ora_to_number", FieldType::Float},
     {"TRUNC", 1, 2, writeTrunc},
-    {"ROUND", 1, 2, writeRound, "round", FieldType::Float},
+    {"ROUND", 1, 2, writeRound},
     {"SUBSTR", 2, 3, writeSubstr},
     {"UPPER", 1, 1, textArguments, "ora_upper", FieldType::Text},
     {"LOWER", 1, 1, textArguments, "ora_lower", FieldType::Text},
@@ -246,7 +324,7 @@ const BuiltIn builtIns[] = {
     {"LPAD", 2, 3, textArguments, "ora_lpad", FieldType::Text},
     {"RPAD", 2, 3, textArguments, "ora_rpad", FieldType::Text},
     {"LENGTH", 1, 1, textArguments, "length", FieldType::Float},
-    {"INSTR", 2, 2, textArguments, "instr", FieldType::Float},
+    {"INSTR", 2, 4, writeInstr},
     {"REPLACE", 2, 3, writeReplace},
     {"TRIM", 1, 2, trimmed, "trim"},
     {"LTRIM", 1, 2, trimmed, "ltrim"},
@@ -260,7 +338,20 @@ const BuiltIn builtIns[] = {
     {"LEAST", 1, manyArgs, greatestOrLeast, "min"},
     {"ADD_MONTHS", 2, 2, dateFunction, "ora_add_months"},
     {"LAST_DAY", 1, 1, dateFunction, "ora_last_day"},
+    {"NEXT_DAY", 2, 2, dateFunction, "ora_next_day"},
+    {"MONTHS_BETWEEN", 2, 2, writeMonthsBetween, "ora_months_between"},
     {"CHR", 1, 1, sameArguments, "char", FieldType::Text},
+    {"CONCAT", 2, 2, writeConcat},
+    {"BITAND", 2, 2, sameArguments, "ora_bitand", FieldType::Float},
+    {"REMAINDER", 2, 2, sameArguments, "ora_remainder", FieldType::Float},
+    {"NANVL", 2, 2, sameArguments, "ora_nanvl", FieldType::Float},
+    {"LISTAGG", 1, manyArgs, writeListagg},
+    {"MEDIAN", 1, 1, writeMedian},
+    {"REGEXP_LIKE", 2, 3, textArguments, "ora_regexp_like", FieldType::Float},
+    {"REGEXP_SUBSTR", 2, 6, textArguments, "ora_regexp_substr", FieldType::Text},
+    {"REGEXP_INSTR", 2, 7, textArguments, "ora_regexp_instr", FieldType::Float},
+    {"REGEXP_REPLACE", 2, 6, textArguments, "ora_regexp_replace", FieldType::Text},
+    {"REGEXP_COUNT", 2, 4, textArguments, "ora_regexp_count", FieldType::Float},
     {"COUNT", 1, 1, aggregate, nullptr, FieldType::Float},
     {"SUM", 1, 1, aggregate, nullptr, FieldType::Float},
     {"AVG", 1, 1, aggregate, nullptr, FieldType::Float},
@@ -369,6 +460,8 @@ TypedSql Writer::function(const Expr &e, const Scope &scope)
     const BuiltIn *builtIn = findBuiltIn(name);
     if (!builtIn)
         return passedOn(invocation);
+    if (e.orderKeys > 0 && name != QLatin1String("LISTAGG"))
+        raiseUnsupported(QStringLiteral("%1 ... WITHIN GROUP").arg(name));
     requireArguments(name, invocation.args.size(), builtIn->minArgs, builtIn->maxArgs);
     invocation.target = builtIn->target;
     invocation.type = builtIn->type;
