@@ -562,6 +562,15 @@ xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.o
     for (const Value &value : response.parameters)
         parameters.append(describe(value));
     QCOMPARE(parameters, (QStringList{"nil", "nil", "nil", "nil", "'p=1'", "nil", "12"}));
+
+    // The return value as the first accessor, under another name; then the out parameters.
+    const QByteArray renamed = R"(<S:Envelope xmlns:S="http://schemas.xmlsoap.org/soap/envelope/"><S:Body>
+<m:AS_GetRecordsResponse xmlns:m="urn:U_SDM-ISDM"><AS_GetRecordsReturn>linhas</AS_GetRecordsReturn><Params/>
+<OwnerData>o</OwnerData><RecsOut>3</RecsOut><Sobra>x</Sobra></m:AS_GetRecordsResponse></S:Body></S:Envelope>)";
+    const soap::Response second = soap::readResponse(interfaceNamed("ISDM"), u"AS_GetRecords", renamed);
+    QCOMPARE(describe(second.result), QString("'linhas'"));
+    QCOMPARE(describe(second.parameters[6]), QString("3"));
+    QCOMPARE(describe(second.parameters[5]), QString("'o'"));
 }
 
 void EnvelopesTest::unknownElementsAreSkipped()

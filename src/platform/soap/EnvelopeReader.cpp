@@ -104,16 +104,22 @@ Response readResponse(const InterfaceEntry &interface, QStringView operation, co
     bool found = false;
     response.parameters.resize(size_t(elements.parameters.size()));
     std::vector<bool> read(size_t(elements.parameters.size()));
+    bool first = true;
     while (reader.nextChild(2)) {
-        if (!found && hasResult && xml.name() == elements.response.name) {
-            response.result = reader.readElement(elements.response, 3);
-            found = true;
-            continue;
-        }
         qsizetype index = -1;
         for (qsizetype i = 0; i < elements.parameters.size() && index < 0; ++i)
             if (elements.returned(i) && !read[size_t(i)] && elements.parameters[i].name == xml.name())
                 index = i;
+        // In an rpc response the return value is the first accessor, whatever its name.
+        const bool isResult = !found && hasResult
+            && (xml.name() == elements.response.name
+                || (first && index < 0 && elements.encoding == Encoding::Encoded));
+        first = false;
+        if (isResult) {
+            response.result = reader.readElement(elements.response, 3);
+            found = true;
+            continue;
+        }
         if (index < 0) {
             reader.skipElement(3);
             continue;
