@@ -149,8 +149,30 @@ const std::vector<Exchange> &exchanges()
     return table;
 }
 
+// A document/literal interface with in/out and out parameters, which no registered document interface
+// has: built here, outside the registry.
+const soap::InterfaceEntry &documentWithOutParameters()
+{
+    static const soap::InterfaceEntry entry = [] {
+        soap::InterfaceEntry interface;
+        interface.name = "IEstoque";
+        interface.nameSpace = "urn:estoque";
+        interface.defaultAction = "urn:estoque/%operationName%";
+        interface.options = soap::InvokeOption::Document;
+        const soap::TypeRef integer{soap::Builtin::Int, {}, {}};
+        interface.operations.append({"Reservar",
+            {{"item", kText, soap::ParameterDirection::In}, {"quantidade", integer, soap::ParameterDirection::InOut},
+                {"codigo", kText, soap::ParameterDirection::Out}},
+            {soap::Builtin::Boolean, {}, {}}});
+        return interface;
+    }();
+    return entry;
+}
+
 const soap::InterfaceEntry &interfaceNamed(const QString &name)
 {
+    if (name == "IEstoque")
+        return documentWithOutParameters();
     const soap::InterfaceEntry *entry = soap::InvokableRegistry::instance().find(name);
     if (!entry)
         throw std::out_of_range(name.toStdString());
@@ -404,7 +426,7 @@ void EnvelopesTest::faultIsRead()
 void EnvelopesTest::faultDetailKeepsItsMarkup_data()
 {
     QTest::addColumn<QByteArray>("detail"); // the detail element's content
-    QTest::addColumn<QString>("expected"); // the content read back, parsed and spelled out
+    QTest::addColumn<QString>("expected");  // the content read back, parsed and spelled out
     // Prefixes declared on the envelope and on the fault are used inside the detail, in element
     // names, attribute names and an xsi:type value.
     QTest::newRow("nested elements and attributes")
@@ -414,8 +436,8 @@ void EnvelopesTest::faultDetailKeepsItsMarkup_data()
            "({urn:erro}Campo[nome=a&b]('Peso < 0') "
            "{urn:padrao}Tipo[{http://www.w3.org/2001/XMLSchema-instance}type=e:Codigo]() "
            "{urn:item}Item[]({}sem[]()))";
-    QTest::newRow("two elements and text")
-        << QByteArray("\n  <a/> entre <b>x</b>\n") << "{urn:padrao}a[e=urn:erro]() ' entre ' {urn:padrao}b[e=urn:erro]('x')";
+    QTest::newRow("two elements and text") << QByteArray("\n  <a/> entre <b>x</b>\n")
+                                           << "{urn:padrao}a[e=urn:erro]() ' entre ' {urn:padrao}b[e=urn:erro]('x')";
     QTest::newRow("text only") << QByteArray(" só &amp; texto ") << "'só & texto'";
     QTest::newRow("empty") << QByteArray() << "";
 }
@@ -445,8 +467,8 @@ static QString spellDetail(const QString &detail)
                 for (const QXmlStreamNamespaceDeclaration &declaration : xml.namespaceDeclarations())
                     if (declaration.prefix() == u"e")
                         attributes.append("e=" + declaration.namespaceUri().toString());
-            const QString head = "{" + xml.namespaceUri().toString() + "}" + xml.name().toString() + "["
-                + attributes.join(" ") + "]";
+            const QString head
+                = "{" + xml.namespaceUri().toString() + "}" + xml.name().toString() + "[" + attributes.join(" ") + "]";
             parts.append(head + "(" + children(level + 1) + ")");
         }
         return parts.join(" ");
@@ -459,8 +481,7 @@ void EnvelopesTest::faultDetailKeepsItsMarkup()
 {
     QFETCH(QByteArray, detail);
     QFETCH(QString, expected);
-    const QByteArray envelope
-        = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" xmlns:e="urn:erro"
+    const QByteArray envelope = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" xmlns:e="urn:erro"
 xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><s:Body><s:Fault xmlns="urn:padrao">
 <faultcode xmlns="">s:Server</faultcode><faultstring xmlns="">falhou</faultstring><faultactor xmlns="">urn:ator</faultactor>
 <detail>)"
@@ -492,12 +513,15 @@ void EnvelopesTest::outParametersComeBack_data()
         << "ISDM"
         << "AS_Execute" << QStringList{"ProviderName", "CommandText", "Params", "OwnerData"}
         << QStringList{"Params", "OwnerData"};
-    QTest::newRow("ISDMCep AS_GetParams") << "ISDMCep"
-                                          << "AS_GetParams" << QStringList{"ProviderName", "OwnerData"}
-                                          << QStringList{"OwnerData"};
-    QTest::newRow("ICargas, in parameters only") << "ICargas"
-                                                 << "FecharCarga" << QStringList{"protocoloIntegracaoCarga"}
-                                                 << QStringList{};
+    QTest::newRow("ISDMCep AS_GetParams")
+        << "ISDMCep"
+        << "AS_GetParams" << QStringList{"ProviderName", "OwnerData"} << QStringList{"OwnerData"};
+    QTest::newRow("document/literal") << "IEstoque"
+                                      << "Reservar" << QStringList{"item", "quantidade"}
+                                      << QStringList{"quantidade", "codigo"};
+    QTest::newRow("ICargas, in parameters only")
+        << "ICargas"
+        << "FecharCarga" << QStringList{"protocoloIntegracaoCarga"} << QStringList{};
 }
 
 void EnvelopesTest::outParametersComeBack()
@@ -531,9 +555,10 @@ void EnvelopesTest::outParametersComeBack()
     for (const soap::OperationParameter &parameter : op.parameters)
         answered.push_back(parameter.type.builtin == soap::Builtin::Int ? Value(qint64(-7))
                                                                         : Value("out <" + parameter.name + "> & ç"));
-    const Value result = op.result.isNone() ? Value()
-        : op.result.isNamed()                ? Value(make(op.result))
-                                             : Value(QString("resultado"));
+    const Value result = op.result.isNone()           ? Value()
+        : op.result.isNamed()                         ? Value(make(op.result))
+        : op.result.builtin == soap::Builtin::Boolean ? Value(true)
+                                                      : Value(QString("resultado"));
     const QByteArray envelope = soap::buildResponse(entry, operation, result, answered);
     const soap::Response response = soap::readResponse(entry, operation, envelope);
     QVERIFY(!response.fault);
@@ -661,11 +686,11 @@ void EnvelopesTest::hostileResponses_data()
     QTest::newRow("fault detail 10,000 levels deep")
         << "ISDM"
         << "XmlArmazenado"
-        << "<s:Fault><faultcode>s:Server</faultcode><detail>" + deep + "</detail></s:Fault>" << "nested deeper";
+        << "<s:Fault><faultcode>s:Server</faultcode><detail>" + deep + "</detail></s:Fault>"
+        << "nested deeper";
     QTest::newRow("entity in a fault detail")
         << "ISDM"
-        << "XmlArmazenado"
-        << QByteArray(R"(!<?xml version="1.0"?><!DOCTYPE d [<!ENTITY a "ha">]>
+        << "XmlArmazenado" << QByteArray(R"(!<?xml version="1.0"?><!DOCTYPE d [<!ENTITY a "ha">]>
 <s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><s:Fault><faultcode>s:Server</faultcode>
 <detail><e>&a;</e></detail></s:Fault></s:Body></s:Envelope>)")
         << "document type";

@@ -112,8 +112,7 @@ Response readResponse(const InterfaceEntry &interface, QStringView operation, co
                 index = i;
         // In an rpc response the return value is the first accessor, whatever its name.
         const bool isResult = !found && hasResult
-            && (xml.name() == elements.response.name
-                || (first && index < 0 && elements.encoding == Encoding::Encoded));
+            && (xml.name() == elements.response.name || (first && index < 0 && elements.encoding == Encoding::Encoded));
         first = false;
         if (isResult) {
             response.result = reader.readElement(elements.response, 3);
