@@ -149,8 +149,30 @@ const std::vector<Exchange> &exchanges()
     return table;
 }
 
+// A document/literal interface with in/out and out parameters, which no registered document interface
+// has: built here, outside the registry.
+const soap::InterfaceEntry &documentWithOutParameters()
+{
+    static const soap::InterfaceEntry entry = [] {
+        soap::InterfaceEntry interface;
+        interface.name = "IEstoque";
+        interface.nameSpace = "urn:estoque";
+        interface.defaultAction = "urn:estoque/%operationName%";
+        interface.options = soap::InvokeOption::Document;
+        const soap::TypeRef integer{soap::Builtin::Int, {}, {}};
+        interface.operations.append({"Reservar",
+            {{"item", kText, soap::ParameterDirection::In}, {"quantidade", integer, soap::ParameterDirection::InOut},
+                {"codigo", kText, soap::ParameterDirection::Out}},
+            {soap::Builtin::Boolean, {}, {}}});
+        return interface;
+    }();
+    return entry;
+}
+
 const soap::InterfaceEntry &interfaceNamed(const QString &name)
 {
+    if (name == "IEstoque")
+        return documentWithOutParameters();
     const soap::InterfaceEntry *entry = soap::InvokableRegistry::instance().find(name);
     if (!entry)
         throw std::out_of_range(name.toStdString());
@@ -178,6 +200,11 @@ private Q_SLOTS:
     void textNotRepresentableInLatin1IsRefused();
     void xmlDocumentMemberKeepsItsMarkup();
     void faultIsRead();
+    void faultDetailKeepsItsMarkup_data();
+    void faultDetailKeepsItsMarkup();
+    void outParametersComeBack_data();
+    void outParametersComeBack();
+    void outParametersOfAnotherPeer();
     void unknownElementsAreSkipped();
     void absentOrNilFreightResultIsAccepted();
     void hostileResponses_data();
@@ -396,6 +423,181 @@ void EnvelopesTest::faultIsRead()
     QVERIFY(response.result.isNil());
 }
 
+void EnvelopesTest::faultDetailKeepsItsMarkup_data()
+{
+    QTest::addColumn<QByteArray>("detail"); // the detail element's content
+    QTest::addColumn<QString>("expected");  // the content read back, parsed and spelled out
+    // Prefixes declared on the envelope and on the fault are used inside the detail, in element
+    // names, attribute names and an xsi:type value.
+    QTest::newRow("nested elements and attributes")
+        << QByteArray(R"(<e:Erro codigo="17" e:grave="sim" xml:lang="pt"><e:Campo nome="a&amp;b">Peso &lt; 0</e:Campo>)"
+                      R"(<Tipo xsi:type="e:Codigo"/><i:Item xmlns:i="urn:item"><sem xmlns=""/></i:Item></e:Erro>)")
+        << "{urn:erro}Erro[codigo=17 {urn:erro}grave=sim {http://www.w3.org/XML/1998/namespace}lang=pt e=urn:erro]"
+           "({urn:erro}Campo[nome=a&b]('Peso < 0') "
+           "{urn:padrao}Tipo[{http://www.w3.org/2001/XMLSchema-instance}type=e:Codigo]() "
+           "{urn:item}Item[]({}sem[]()))";
+    QTest::newRow("two elements and text") << QByteArray("\n  <a/> entre <b>x</b>\n")
+                                           << "{urn:padrao}a[e=urn:erro]() ' entre ' {urn:padrao}b[e=urn:erro]('x')";
+    QTest::newRow("text only") << QByteArray(" só &amp; texto ") << "'só & texto'";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+// Spells out a detail read back: elements with namespace, attributes and children; texts quoted. An
+// outermost element also shows its declaration of prefix "e", which a value uses.
+static QString spellDetail(const QString &detail)
+{
+    QXmlStreamReader xml("<detail xmlns=\"urn:fora\">" + detail + "</detail>");
+    xml.readNextStartElement();
+    std::function<QString(int)> children = [&](int level) {
+        QStringList parts;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement)
+                break;
+            if (token == QXmlStreamReader::Characters && !xml.isWhitespace())
+                parts.append("'" + xml.text().toString() + "'");
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            QStringList attributes;
+            for (const QXmlStreamAttribute &attribute : xml.attributes())
+                attributes.append(
+                    (attribute.namespaceUri().isEmpty() ? QString() : "{" + attribute.namespaceUri().toString() + "}")
+                    + attribute.name().toString() + "=" + attribute.value().toString());
+            if (level == 0)
+                for (const QXmlStreamNamespaceDeclaration &declaration : xml.namespaceDeclarations())
+                    if (declaration.prefix() == u"e")
+                        attributes.append("e=" + declaration.namespaceUri().toString());
+            const QString head
+                = "{" + xml.namespaceUri().toString() + "}" + xml.name().toString() + "[" + attributes.join(" ") + "]";
+            parts.append(head + "(" + children(level + 1) + ")");
+        }
+        return parts.join(" ");
+    };
+    const QString spelled = children(0);
+    return xml.hasError() ? "error: " + xml.errorString() : spelled;
+}
+
+void EnvelopesTest::faultDetailKeepsItsMarkup()
+{
+    QFETCH(QByteArray, detail);
+    QFETCH(QString, expected);
+    const QByteArray envelope = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" xmlns:e="urn:erro"
+xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><s:Body><s:Fault xmlns="urn:padrao">
+<faultcode xmlns="">s:Server</faultcode><faultstring xmlns="">falhou</faultstring><faultactor xmlns="">urn:ator</faultactor>
+<detail>)"
+        + detail + "</detail></s:Fault></s:Body></s:Envelope>";
+    const soap::Response response = soap::readResponse(interfaceNamed("ISDM"), u"XmlArmazenado", envelope);
+    QVERIFY(response.fault);
+    QCOMPARE(response.fault->code, QString("s:Server"));
+    QCOMPARE(response.fault->string, QString("falhou"));
+    QCOMPARE(response.fault->actor, QString("urn:ator"));
+    QCOMPARE(spellDetail(response.fault->detail), expected);
+}
+
+void EnvelopesTest::outParametersComeBack_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("sent");     // the parameters the request carries
+    QTest::addColumn<QStringList>("returned"); // those the response carries, after the result
+    QTest::newRow("ISDM AS_GetRecords") << "ISDM"
+                                        << "AS_GetRecords"
+                                        << QStringList{"ProviderName", "Count", "Options", "CommandText", "Params",
+                                               "OwnerData"}
+                                        << QStringList{"Params", "OwnerData", "RecsOut"};
+    QTest::newRow("ISDM AS_ApplyUpdates")
+        << "ISDM"
+        << "AS_ApplyUpdates" << QStringList{"ProviderName", "Delta", "MaxErrors", "OwnerData"}
+        << QStringList{"OwnerData", "ErrorCount"};
+    QTest::newRow("ISDM AS_Execute, no result")
+        << "ISDM"
+        << "AS_Execute" << QStringList{"ProviderName", "CommandText", "Params", "OwnerData"}
+        << QStringList{"Params", "OwnerData"};
+    QTest::newRow("ISDMCep AS_GetParams")
+        << "ISDMCep"
+        << "AS_GetParams" << QStringList{"ProviderName", "OwnerData"} << QStringList{"OwnerData"};
+    QTest::newRow("document/literal") << "IEstoque"
+                                      << "Reservar" << QStringList{"item", "quantidade"}
+                                      << QStringList{"quantidade", "codigo"};
+    QTest::newRow("ICargas, in parameters only")
+        << "ICargas"
+        << "FecharCarga" << QStringList{"protocoloIntegracaoCarga"} << QStringList{};
+}
+
+void EnvelopesTest::outParametersComeBack()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, operation);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, returned);
+    const soap::InterfaceEntry &entry = interfaceNamed(interface);
+    const soap::Operation &op = *entry.operation(operation);
+
+    // Every parameter is given a value; only the in and in/out ones travel.
+    std::vector<Value> arguments;
+    for (const soap::OperationParameter &parameter : op.parameters)
+        arguments.push_back(parameter.type.builtin == soap::Builtin::Int ? Value(qint64(parameter.name.size()))
+                                                                         : Value("in " + parameter.name));
+    const soap::Request request = soap::buildRequest(entry, operation, arguments);
+    const std::vector<Value> received = soap::readRequest(entry, operation, request.envelope);
+    QStringList carried;
+    for (qsizetype i = 0; i < op.parameters.size(); ++i)
+        if (!received[size_t(i)].isNil()) {
+            QCOMPARE(describe(received[size_t(i)]), describe(arguments[size_t(i)]));
+            carried.append(op.parameters[i].name);
+        } else {
+            QCOMPARE(textOf(request.envelope, op.parameters[i].name), QString("<absent>"));
+        }
+    QCOMPARE(carried, sent);
+
+    // The service answers with new values for every parameter; only the in/out and out ones come back.
+    std::vector<Value> answered;
+    for (const soap::OperationParameter &parameter : op.parameters)
+        answered.push_back(parameter.type.builtin == soap::Builtin::Int ? Value(qint64(-7))
+                                                                        : Value("out <" + parameter.name + "> & ç"));
+    const Value result = op.result.isNone()           ? Value()
+        : op.result.isNamed()                         ? Value(make(op.result))
+        : op.result.builtin == soap::Builtin::Boolean ? Value(true)
+                                                      : Value(QString("resultado"));
+    const QByteArray envelope = soap::buildResponse(entry, operation, result, answered);
+    const soap::Response response = soap::readResponse(entry, operation, envelope);
+    QVERIFY(!response.fault);
+    QCOMPARE(describe(response.result), describe(result));
+    QCOMPARE(response.parameters.size(), size_t(op.parameters.size()));
+    QStringList back;
+    for (qsizetype i = 0; i < op.parameters.size(); ++i)
+        if (!response.parameters[size_t(i)].isNil()) {
+            QCOMPARE(describe(response.parameters[size_t(i)]), describe(answered[size_t(i)]));
+            back.append(op.parameters[i].name);
+        }
+    QCOMPARE(back, returned);
+}
+
+void EnvelopesTest::outParametersOfAnotherPeer()
+{
+    // Parts in another order, prefixed, with an unknown one and a nil in/out parameter.
+    const QByteArray envelope = R"(<S:Envelope xmlns:S="http://schemas.xmlsoap.org/soap/envelope/"
+xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">
+<S:Body><m:AS_GetRecordsResponse xmlns:m="urn:U_SDM-ISDM"><RecsOut xsi:type="xsd:int"> 12 </RecsOut>
+<Extra><x/></Extra><OwnerData xsi:nil="true"/><return xsi:type="xsd:string">dados</return>
+<Params xsi:type="xsd:string">p=1</Params></m:AS_GetRecordsResponse></S:Body></S:Envelope>)";
+    const soap::Response response = soap::readResponse(interfaceNamed("ISDM"), u"AS_GetRecords", envelope);
+    QCOMPARE(describe(response.result), QString("'dados'"));
+    QStringList parameters;
+    for (const Value &value : response.parameters)
+        parameters.append(describe(value));
+    QCOMPARE(parameters, (QStringList{"nil", "nil", "nil", "nil", "'p=1'", "nil", "12"}));
+
+    // The return value as the first accessor, under another name; then the out parameters.
+    const QByteArray renamed = R"(<S:Envelope xmlns:S="http://schemas.xmlsoap.org/soap/envelope/"><S:Body>
+<m:AS_GetRecordsResponse xmlns:m="urn:U_SDM-ISDM"><AS_GetRecordsReturn>linhas</AS_GetRecordsReturn><Params/>
+<OwnerData>o</OwnerData><RecsOut>3</RecsOut><Sobra>x</Sobra></m:AS_GetRecordsResponse></S:Body></S:Envelope>)";
+    const soap::Response second = soap::readResponse(interfaceNamed("ISDM"), u"AS_GetRecords", renamed);
+    QCOMPARE(describe(second.result), QString("'linhas'"));
+    QCOMPARE(describe(second.parameters[6]), QString("3"));
+    QCOMPARE(describe(second.parameters[5]), QString("'o'"));
+}
+
 void EnvelopesTest::unknownElementsAreSkipped()
 {
     const QByteArray envelope = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/">
@@ -470,6 +672,28 @@ void EnvelopesTest::hostileResponses_data()
                       "<TipoPagamento>Fiado</TipoPagamento></CargaIntegracao>"
                       "</Objeto></BuscarCargaResult></BuscarCargaResponse>")
         << "TipoPagamento";
+    QTest::newRow("missing out parameter")
+        << "ISDM"
+        << "AS_GetRecords"
+        << QByteArray("<AS_GetRecordsResponse><return>x</return><Params/><OwnerData/></AS_GetRecordsResponse>")
+        << "\"RecsOut\"";
+    QTest::newRow("out parameter of the wrong type")
+        << "ISDM"
+        << "AS_ApplyUpdates"
+        << QByteArray("<AS_ApplyUpdatesResponse><return/><OwnerData/><ErrorCount>um</ErrorCount>"
+                      "</AS_ApplyUpdatesResponse>")
+        << "\"ErrorCount\"";
+    QTest::newRow("fault detail 10,000 levels deep")
+        << "ISDM"
+        << "XmlArmazenado"
+        << "<s:Fault><faultcode>s:Server</faultcode><detail>" + deep + "</detail></s:Fault>"
+        << "nested deeper";
+    QTest::newRow("entity in a fault detail")
+        << "ISDM"
+        << "XmlArmazenado" << QByteArray(R"(!<?xml version="1.0"?><!DOCTYPE d [<!ENTITY a "ha">]>
+<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><s:Fault><faultcode>s:Server</faultcode>
+<detail><e>&a;</e></detail></s:Fault></s:Body></s:Envelope>)")
+        << "document type";
     QTest::newRow("missing required result") << "ISDMCep"
                                              << "ConsultaCep" << QByteArray("<ConsultaCepResponse/>") << "\"return\"";
     QTest::newRow("other operation's response")

@@ -20,6 +20,8 @@ private Q_SLOTS:
 
     void everyInterface_data();
     void everyInterface();
+    void rpcMessagesCarryParametersByDirection_data();
+    void rpcMessagesCarryParametersByDirection();
 };
 
 void WsdlTest::everyInterface_data()
@@ -68,6 +70,48 @@ void WsdlTest::everyInterface()
     QCOMPARE(boundOperations, operations);
     for (const QString &type : used)
         QVERIFY2(declared.contains(type), qPrintable(type));
+}
+
+void WsdlTest::rpcMessagesCarryParametersByDirection_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("input");
+    QTest::addColumn<QStringList>("output");
+    QTest::newRow("in/out and out") << "ISDM"
+                                    << "AS_GetRecords"
+                                    << QStringList{"ProviderName", "Count", "Options", "CommandText", "Params",
+                                           "OwnerData"}
+                                    << QStringList{"return", "Params", "OwnerData", "RecsOut"};
+    QTest::newRow("no result") << "ISDMCep"
+                               << "AS_Execute" << QStringList{"ProviderName", "CommandText", "Params", "OwnerData"}
+                               << QStringList{"Params", "OwnerData"};
+    QTest::newRow("in only") << "ISDM"
+                             << "XmlArmazenado" << QStringList{"grupo", "chave"} << QStringList{"return"};
+}
+
+// The parts of an rpc operation's messages: the request carries the in and in/out parameters, the
+// response the result and then the in/out and out ones.
+void WsdlTest::rpcMessagesCarryParametersByDirection()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, operation);
+    QFETCH(QStringList, input);
+    QFETCH(QStringList, output);
+    QXmlStreamReader xml(soap::writeWsdl(*soap::InvokableRegistry::instance().find(interface)));
+    QHash<QString, QStringList> parts;
+    QString message;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.namespaceUri() != kWsdl)
+            continue;
+        if (xml.name() == QLatin1String("message"))
+            message = xml.attributes().value("name").toString();
+        else if (xml.name() == QLatin1String("part"))
+            parts[message].append(xml.attributes().value("name").toString());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(parts.value(operation + "In"), input);
+    QCOMPARE(parts.value(operation + "ResponseOut"), output);
 }
 
 QTEST_GUILESS_MAIN(WsdlTest)

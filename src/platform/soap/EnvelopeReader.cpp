@@ -8,19 +8,25 @@ namespace {
 
 Fault readFault(ValueReader &reader, QXmlStreamReader &xml, int depth)
 {
+    reader.enterScope();
     Fault fault;
     while (reader.nextChild(depth)) {
         const QString name = xml.name().toString();
+        if (name == QLatin1String("detail")) {
+            const qsizetype mark = reader.enterScope();
+            fault.detail = reader.readInnerXml(depth + 1).trimmed();
+            reader.leaveScope(mark);
+            continue;
+        }
         QString *field = name == QLatin1String("faultcode") ? &fault.code
             : name == QLatin1String("faultstring")          ? &fault.string
             : name == QLatin1String("faultactor")           ? &fault.actor
-            : name == QLatin1String("detail")               ? &fault.detail
                                                             : nullptr;
         if (!field) {
             reader.skipElement(depth + 1);
             continue;
         }
-        // A detail may hold markup: its text is kept, its elements are walked within the depth bound.
+        // Text fields: markup inside them is walked within the depth bound and dropped.
         while (!xml.atEnd()) {
             const auto token = xml.readNext();
             if (token == QXmlStreamReader::Characters)
@@ -56,12 +62,15 @@ void enterBody(ValueReader &reader, QXmlStreamReader &xml, qsizetype size)
     if (!reader.nextChild(-1))
         reader.fail(QStringLiteral("empty envelope"));
     expect(reader, xml, QLatin1String("Envelope"));
+    reader.enterScope();
     bool body = false;
     while (!body && reader.nextChild(0)) {
-        if (xml.name() == QLatin1String("Body") && xml.namespaceUri() == xmlns::envelope())
+        if (xml.name() == QLatin1String("Body") && xml.namespaceUri() == xmlns::envelope()) {
+            reader.enterScope();
             body = true;
-        else
+        } else {
             reader.skipElement(1); // the header: nothing of it is understood
+        }
     }
     if (!body)
         reader.fail(QStringLiteral("envelope without soap:Body"));
@@ -90,17 +99,38 @@ Response readResponse(const InterfaceEntry &interface, QStringView operation, co
         return response;
     }
     expectWrapper(reader, xml, elements.operation->name + QStringLiteral("Response"));
+    reader.enterScope();
+    const bool hasResult = !elements.operation->result.isNone();
     bool found = false;
+    response.parameters.resize(size_t(elements.parameters.size()));
+    std::vector<bool> read(size_t(elements.parameters.size()));
+    bool first = true;
     while (reader.nextChild(2)) {
-        if (!found && !elements.operation->result.isNone() && xml.name() == elements.response.name) {
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < elements.parameters.size() && index < 0; ++i)
+            if (elements.returned(i) && !read[size_t(i)] && elements.parameters[i].name == xml.name())
+                index = i;
+        // In an rpc response the return value is the first accessor, whatever its name.
+        const bool isResult = !found && hasResult
+            && (xml.name() == elements.response.name || (first && index < 0 && elements.encoding == Encoding::Encoded));
+        first = false;
+        if (isResult) {
             response.result = reader.readElement(elements.response, 3);
             found = true;
-        } else {
-            reader.skipElement(3);
+            continue;
         }
+        if (index < 0) {
+            reader.skipElement(3);
+            continue;
+        }
+        response.parameters[size_t(index)] = reader.readElement(elements.parameters[index], 3);
+        read[size_t(index)] = true;
     }
-    if (!found && !elements.operation->result.isNone() && !elements.responseOptional)
+    if (!found && hasResult && !elements.responseOptional)
         reader.fail(QStringLiteral("element \"%1\" is missing").arg(elements.response.name));
+    for (qsizetype i = 0; i < elements.parameters.size(); ++i)
+        if (elements.returned(i) && !read[size_t(i)] && !elements.mayBeAbsent(i))
+            reader.fail(QStringLiteral("element \"%1\" is missing").arg(elements.parameters[i].name));
     return response;
 }
 
@@ -111,11 +141,12 @@ std::vector<Value> readRequest(const InterfaceEntry &interface, QStringView oper
     ValueReader reader(xml, elements.encoding);
     enterBody(reader, xml, envelope.size());
     expectWrapper(reader, xml, elements.operation->name);
+    reader.enterScope();
     std::vector<Value> arguments(size_t(elements.parameters.size()));
     while (reader.nextChild(2)) {
         qsizetype index = -1;
         for (qsizetype i = 0; i < elements.parameters.size() && index < 0; ++i)
-            if (elements.parameters[i].name == xml.name())
+            if (elements.sent(i) && elements.parameters[i].name == xml.name())
                 index = i;
         if (index < 0)
             reader.skipElement(3);

@@ -13,13 +13,18 @@ struct Fault
     QString code;
     QString string;
     QString actor;
-    QString detail; // the detail element's text
+    // The detail element's content as XML text, markup kept: each outermost element declares the
+    // namespaces that were in scope, so the text parses on its own.
+    QString detail;
 };
 
-// What a response carries: the result (nil when absent and optional), or the fault the service sent.
+// What a response carries: the result (nil when absent and optional) and the values of the in/out
+// and out parameters, or the fault the service sent.
 struct Response
 {
     Value result;
+    // In parameter order, as the arguments of the request; nil for in parameters and absent ones.
+    std::vector<Value> parameters;
     std::optional<Fault> fault;
 };
 

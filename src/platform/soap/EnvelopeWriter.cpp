@@ -97,7 +97,7 @@ Request buildRequest(const InterfaceEntry &interface, QStringView operation, con
     QList<ElementInfo> children;
     QList<const Value *> values;
     for (qsizetype i = 0; i < elements.parameters.size(); ++i)
-        if (elements.operation->parameters[i].direction != ParameterDirection::Out) {
+        if (elements.sent(i)) {
             children.append(elements.parameters[i]);
             values.append(size_t(i) < arguments.size() ? &arguments[size_t(i)] : &nil);
         }
@@ -106,15 +106,22 @@ Request buildRequest(const InterfaceEntry &interface, QStringView operation, con
         envelopeOf(elements, elements.operation->name, children, values)};
 }
 
-QByteArray buildResponse(const InterfaceEntry &interface, QStringView operation, const Value &result)
+QByteArray buildResponse(
+    const InterfaceEntry &interface, QStringView operation, const Value &result, const std::vector<Value> &parameters)
 {
     const OperationElements elements = OperationElements::of(interface, operation);
+    static const Value nil;
     QList<ElementInfo> children;
     QList<const Value *> values;
     if (!elements.operation->result.isNone()) {
         children.append(elements.response);
         values.append(&result);
     }
+    for (qsizetype i = 0; i < elements.parameters.size(); ++i)
+        if (elements.returned(i)) {
+            children.append(elements.parameters[i]);
+            values.append(size_t(i) < parameters.size() ? &parameters[size_t(i)] : &nil);
+        }
     return envelopeOf(elements, elements.operation->name + QStringLiteral("Response"), children, values);
 }
 

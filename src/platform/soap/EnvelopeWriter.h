@@ -21,7 +21,10 @@ struct Request
 // in the interface's encoding.
 Request buildRequest(const InterfaceEntry &interface, QStringView operation, const std::vector<Value> &arguments);
 
-// The response envelope a service would send for an operation: for tests and stand-in services.
-QByteArray buildResponse(const InterfaceEntry &interface, QStringView operation, const Value &result);
+// The response envelope a service would send for an operation: for tests and stand-in services. The
+// in/out and out parameters follow the result, taken from `parameters` in parameter order (missing
+// ones are nil).
+QByteArray buildResponse(const InterfaceEntry &interface, QStringView operation, const Value &result,
+    const std::vector<Value> &parameters = {});
 
 } // namespace soap

@@ -51,4 +51,21 @@ OperationElements OperationElements::of(const InterfaceEntry &interface, QString
     return elements;
 }
 
+bool OperationElements::sent(qsizetype parameter) const
+{
+    return operation->parameters[parameter].direction != ParameterDirection::Out;
+}
+
+bool OperationElements::returned(qsizetype parameter) const
+{
+    return operation->parameters[parameter].direction != ParameterDirection::In;
+}
+
+bool OperationElements::mayBeAbsent(qsizetype parameter) const
+{
+    const ElementInfo &element = parameters[parameter];
+    return element.flags.testFlag(ElementFlag::Optional)
+        || (encoding == Encoding::Literal && (element.type.builtin == Builtin::String || element.type.isNamed()));
+}
+
 } // namespace soap

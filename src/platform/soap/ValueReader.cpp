@@ -80,7 +80,24 @@ void ValueReader::skipElement(int depth)
         skipElement(depth + 1);
 }
 
+qsizetype ValueReader::enterScope()
+{
+    const qsizetype mark = m_scope.size();
+    const QXmlStreamNamespaceDeclarations declared = m_xml.namespaceDeclarations();
+    if (!declared.isEmpty())
+        m_scope.append(declared);
+    return mark;
+}
+
 Value ValueReader::readElement(const ElementInfo &element, int depth)
+{
+    const qsizetype mark = enterScope();
+    Value value = readValue(element, depth);
+    leaveScope(mark);
+    return value;
+}
+
+Value ValueReader::readValue(const ElementInfo &element, int depth)
 {
     checkDepth(depth);
     const TypeEntry *named = element.type.isNamed() ? RemotableTypeRegistry::instance().find(element.type) : nullptr;
@@ -213,18 +230,48 @@ Value ValueReader::readScalar(const ElementInfo &element, const TypeEntry *named
 
 QString ValueReader::readInnerXml(int depth)
 {
+    // Declares each prefix once, the innermost declaration winning.
+    auto declare = [](QXmlStreamWriter &writer, const QXmlStreamNamespaceDeclarations &declarations) {
+        for (qsizetype i = 0; i < declarations.size(); ++i) {
+            const QXmlStreamNamespaceDeclaration &declaration = declarations[i];
+            bool redeclared = false;
+            for (qsizetype j = i + 1; j < declarations.size() && !redeclared; ++j)
+                redeclared = declarations[j].prefix() == declaration.prefix();
+            if (redeclared)
+                continue;
+            if (declaration.prefix().isEmpty())
+                writer.writeDefaultNamespace(declaration.namespaceUri().toString());
+            else
+                writer.writeNamespace(declaration.namespaceUri().toString(), declaration.prefix().toString());
+        }
+    };
     QString copy;
     QXmlStreamWriter writer(&copy);
     int level = 0;
     while (!m_xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = m_xml.readNext();
-        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
             fail(QStringLiteral("document type declarations and entities are refused"));
-        if (token == QXmlStreamReader::StartElement)
+        case QXmlStreamReader::StartElement:
             checkDepth(depth + ++level);
-        if (token == QXmlStreamReader::EndElement && level-- == 0)
-            return copy;
-        writer.writeCurrentToken(m_xml);
+            // Closes the parent's start tag, so that the declarations land on this element with the
+            // prefixes the response used (attribute values and texts may name them).
+            writer.writeCharacters(QString());
+            declare(writer, level == 1 ? m_scope + m_xml.namespaceDeclarations() : m_xml.namespaceDeclarations());
+            writer.writeStartElement(m_xml.namespaceUri().toString(), m_xml.name().toString());
+            writer.writeAttributes(m_xml.attributes());
+            break;
+        case QXmlStreamReader::EndElement:
+            if (level-- == 0)
+                return copy;
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Invalid:
+            break;
+        default:
+            writer.writeCurrentToken(m_xml);
+        }
     }
     fail(QStringLiteral("malformed response: %1").arg(m_xml.errorString()));
 }

@@ -33,15 +33,24 @@ public:
     bool nextChild(int depth);
     [[noreturn]] void fail(const QString &message) const;
 
+    // The namespaces the current element declares stay in scope for inner XML read below it, until
+    // leaveScope() with the mark returned.
+    qsizetype enterScope();
+    void leaveScope(qsizetype mark) { m_scope.resize(mark); }
+    // The current element's content as XML text, its markup kept: every outermost element declares
+    // the namespaces in scope, so that the text stands alone. Leaves the reader on the end element.
+    QString readInnerXml(int depth);
+
 private:
     std::unique_ptr<Remotable> readObject(const TypeEntry &type, int depth);
     std::unique_ptr<RemotableArray> readArray(const ElementInfo &element, const TypeEntry &type, int depth);
+    Value readValue(const ElementInfo &element, int depth);
     Value readScalar(const ElementInfo &element, const TypeEntry *named);
-    QString readInnerXml(int depth);
     void checkDepth(int depth) const;
 
     QXmlStreamReader &m_xml;
     Encoding m_encoding;
+    QXmlStreamNamespaceDeclarations m_scope; // of the elements being read, outermost first
 };
 
 } // namespace soap

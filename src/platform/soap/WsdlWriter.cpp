@@ -116,15 +116,25 @@ void writeTypes(QXmlStreamWriter &xml, const Document &doc)
         if (nameSpace == doc.interface.nameSpace && doc.encoding == Encoding::Literal)
             wrappers = [&] {
                 for (const OperationElements &op : doc.operations) {
-                    QList<bool> optional;
-                    for (const ElementInfo &parameter : op.parameters)
-                        optional.append(parameter.type.builtin == Builtin::String || parameter.type.isNamed());
-                    writeWrapper(xml, schema, doc, op.operation->name, op.parameters, optional);
-                    QList<ElementInfo> response;
-                    if (!op.operation->result.isNone())
+                    QList<ElementInfo> request, response;
+                    QList<bool> requestOptional, responseOptional;
+                    if (!op.operation->result.isNone()) {
                         response.append(op.response);
-                    writeWrapper(xml, schema, doc, op.operation->name + QStringLiteral("Response"), response,
-                        QList<bool>(response.size(), true));
+                        responseOptional.append(true);
+                    }
+                    for (qsizetype i = 0; i < op.parameters.size(); ++i) {
+                        if (op.sent(i)) {
+                            request.append(op.parameters[i]);
+                            requestOptional.append(op.mayBeAbsent(i));
+                        }
+                        if (op.returned(i)) {
+                            response.append(op.parameters[i]);
+                            responseOptional.append(op.mayBeAbsent(i));
+                        }
+                    }
+                    writeWrapper(xml, schema, doc, op.operation->name, request, requestOptional);
+                    writeWrapper(
+                        xml, schema, doc, op.operation->name + QStringLiteral("Response"), response, responseOptional);
                 }
             };
         QStringList unknown;
@@ -159,13 +169,14 @@ void writeMessages(QXmlStreamWriter &xml, const Document &doc)
             };
             if (doc.encoding == Encoding::Literal) {
                 part(QStringLiteral("parameters"), QStringLiteral("element"), tns + QLatin1Char(':') + wrapper);
-            } else if (input) {
+            } else {
+                // rpc: the result comes first in the response, then the in/out and out parameters.
+                if (!input && !op.operation->result.isNone())
+                    part(op.response.name, QStringLiteral("type"), schema.qualifiedType(op.response.type));
                 for (qsizetype i = 0; i < op.parameters.size(); ++i)
-                    if (op.operation->parameters[i].direction != ParameterDirection::Out)
+                    if (input ? op.sent(i) : op.returned(i))
                         part(
                             op.parameters[i].name, QStringLiteral("type"), schema.qualifiedType(op.parameters[i].type));
-            } else if (!op.operation->result.isNone()) {
-                part(op.response.name, QStringLiteral("type"), schema.qualifiedType(op.response.type));
             }
             xml.writeEndElement();
         }
