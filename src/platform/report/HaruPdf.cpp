@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QMutex>
 #include <QMutexLocker>
+#include <deque>
 #include <fontconfig/fontconfig.h>
 #include <hpdf.h>
 #include <memory>
@@ -23,9 +24,9 @@ namespace {
 constexpr double pointsPerMm = 72.0 / 25.4;
 
 // Windows-1252 at 0x80..0x9F (0: unused); the rest of the code page is Latin-1.
-constexpr char16_t cp1252High[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-    0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
-    0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+constexpr char16_t cp1252High[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161,
+    0x203A, 0x0153, 0, 0x017E, 0x0178};
 
 std::optional<char> cp1252(char16_t c)
 {
@@ -36,6 +37,17 @@ std::optional<char> cp1252(char16_t c)
             return char(0x80 + i);
     }
     return std::nullopt;
+}
+
+// Whether Windows-1252 carries the whole text; checked for every line before anything is written.
+bool encodable(QStringView text)
+{
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) && !cp1252(c))
+            return false;
+    }
+    return true;
 }
 
 // The text in Windows-1252, or nothing when a character has no place there (controls included).
@@ -71,8 +83,8 @@ QString fontFile(const Font &font)
 {
     static QMutex mutex;
     static QHash<QString, QString> files;
-    const QString key = font.family + QLatin1Char('/') + QLatin1Char(font.bold ? 'b' : 'r') +
-        QLatin1Char(font.italic ? 'i' : 'r');
+    const QString key
+        = font.family + QLatin1Char('/') + QLatin1Char(font.bold ? 'b' : 'r') + QLatin1Char(font.italic ? 'i' : 'r');
     QMutexLocker lock(&mutex);
     const auto it = files.constFind(key);
     if (it != files.cend())
@@ -90,10 +102,11 @@ QString fontFile(const Font &font)
     if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
         FcChar8 *path = nullptr;
         FcChar8 *format = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-            FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
-            qstrcmp(reinterpret_cast<const char *>(format), "TrueType") == 0 &&
-            QString::fromUtf8(reinterpret_cast<const char *>(path)).endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch
+            && FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch
+            && qstrcmp(reinterpret_cast<const char *>(format), "TrueType") == 0
+            && QString::fromUtf8(reinterpret_cast<const char *>(path))
+                   .endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
             file = QString::fromUtf8(reinterpret_cast<const char *>(path));
         FcPatternDestroy(match);
     }
@@ -152,7 +165,7 @@ public:
                 if (!font(item.font))
                     return false;
                 for (const QString &line : item.lines) {
-                    if (!encode(line))
+                    if (!encodable(line))
                         return false;
                 }
             }
@@ -160,11 +173,11 @@ public:
         return m_errors.code == HPDF_OK;
     }
 
-    bool paint(const Document &document)
+    bool paint(Document &document)
     {
         m_pageWidth = document.setup.pageWidth() * pointsPerMm;
         m_pageHeight = document.setup.pageHeight() * pointsPerMm;
-        for (const Page &page : document.pages) {
+        for (Page &page : document.pages) {
             m_page = HPDF_AddPage(m_doc.get());
             if (!m_page)
                 return false;
@@ -190,6 +203,7 @@ public:
             endText();
             if (m_errors.code != HPDF_OK)
                 return false;
+            std::vector<DrawItem>().swap(page.items);
         }
         return m_errors.code == HPDF_OK;
     }
@@ -224,12 +238,15 @@ public:
 private:
     const LoadedFont *font(const Font &font)
     {
-        // Loaded once per style; every size shares it.
+        // Loaded once per style; every size shares it. Runs of texts share the style.
+        if (m_lastFont && m_lastFont->font.bold == font.bold && m_lastFont->font.italic == font.italic
+            && m_lastFont->font.family == font.family)
+            return m_lastFont;
         Font style = font;
         style.points = 10;
         for (const LoadedFont &f : m_fonts) {
             if (f.font == style)
-                return &f;
+                return m_lastFont = &f;
         }
         const QString file = fontFile(style);
         if (file.isEmpty())
@@ -239,7 +256,7 @@ private:
         if (!handle || m_errors.code != HPDF_OK)
             return nullptr;
         m_fonts.push_back({style, handle});
-        return &m_fonts.back();
+        return m_lastFont = &m_fonts.back();
     }
 
     void forgetState()
@@ -359,8 +376,8 @@ private:
                 continue;
             double left = r.left();
             if (item.alignment != Align::Left) {
-                const HPDF_TextWidth tw = HPDF_Font_TextWidth(loaded->handle,
-                    reinterpret_cast<const HPDF_BYTE *>(bytes->constData()), HPDF_UINT(bytes->size()));
+                const HPDF_TextWidth tw = HPDF_Font_TextWidth(
+                    loaded->handle, reinterpret_cast<const HPDF_BYTE *>(bytes->constData()), HPDF_UINT(bytes->size()));
                 const double widthMm = double(tw.width) * size / 1000.0 / pointsPerMm;
                 left += item.alignment == Align::Right ? r.width() - widthMm : (r.width() - widthMm) / 2;
             }
@@ -377,7 +394,8 @@ private:
     Errors m_errors;
     std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter> m_doc;
     FontMetrics m_metrics;
-    std::vector<LoadedFont> m_fonts;
+    std::deque<LoadedFont> m_fonts; // stays in place as it grows
+    const LoadedFont *m_lastFont = nullptr;
     HPDF_Page m_page = nullptr;
     double m_pageWidth = 0;
     double m_pageHeight = 0;
@@ -391,11 +409,13 @@ private:
 
 } // namespace
 
-bool writeHaruPdf(const Document &document, QIODevice &out)
+bool writeHaruPdf(Document &document, QIODevice &out)
 {
     Writer writer;
-    if (!writer.prepare(document) || !writer.paint(document))
+    if (!writer.prepare(document))
         return false;
+    if (!writer.paint(document))
+        throw std::runtime_error(writer.errorText("cannot build the PDF file"));
     writer.save(out);
     return true;
 }

@@ -9,10 +9,11 @@ class QIODevice;
 
 namespace report {
 
-// Writes the whole file to out (open for writing). Returns false, having written nothing, when the
-// document holds what this writer cannot carry faithfully (a character outside Windows-1252, a font
-// that is not a TrueType file); the caller then paints it instead. Throws std::runtime_error when
-// writing to out fails.
-bool writeHaruPdf(const Document &document, QIODevice &out);
+// Writes the whole file to out (open for writing). Returns false, having written and changed nothing,
+// when the document holds what this writer cannot carry faithfully (a character outside
+// Windows-1252, a font that is not a TrueType file); the caller then paints it instead. Otherwise
+// empties each page's items once written, so that the display list and the PDF are not both held
+// whole. Throws std::runtime_error when the PDF cannot be built or written to out.
+bool writeHaruPdf(Document &document, QIODevice &out);
 
 } // namespace report

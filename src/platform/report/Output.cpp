@@ -50,8 +50,7 @@ template <class Device> void paintPages(Device &device, const Document &document
 
 PdfFileOutput::PdfFileOutput(QString fileName, Writer writer)
     : m_fileName(std::move(fileName)), m_writer(writer), m_used(writer)
-{
-}
+{ }
 
 void PdfFileOutput::write(Document document)
 {

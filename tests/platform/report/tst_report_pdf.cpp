@@ -99,15 +99,18 @@ QString compareWords(const std::vector<Word> &expected, const std::vector<Word> 
         bool found = false;
         for (std::size_t i = 0; i < actual.size() && !found; ++i) {
             const Word &a = actual[i];
-            if (!used[i] && a.page == e.page && a.text == e.text &&
-                qAbs(a.box.left() - e.box.left()) < tolerance && qAbs(a.box.right() - e.box.right()) < tolerance &&
-                qAbs(a.box.top() - e.box.top()) < tolerance) {
+            if (!used[i] && a.page == e.page && a.text == e.text && qAbs(a.box.left() - e.box.left()) < tolerance
+                && qAbs(a.box.right() - e.box.right()) < tolerance && qAbs(a.box.top() - e.box.top()) < tolerance) {
                 used[i] = true;
                 found = true;
             }
         }
         if (!found)
-            return QString("page %1: '%2' at %3, %4 mm not found").arg(e.page).arg(e.text).arg(e.box.left()).arg(e.box.top());
+            return QString("page %1: '%2' at %3, %4 mm not found")
+                .arg(e.page)
+                .arg(e.text)
+                .arg(e.box.left())
+                .arg(e.box.top());
     }
     return {};
 }
@@ -125,9 +128,9 @@ TableCursor shipmentRows()
         rows.push_back({1.0, double(product),
             product == 101 ? QString("CORAÇÃO BOVINO CONGELADO – EXPORTAÇÃO “ÁFRICA”")
                            : QString("MÚSCULO DIANTEIRO SEM OSSO ").repeated(6),
-            2500.0, d.addDays(i), d.addDays(i), QString("BR%1").arg(1050000 + i), d.addDays(i + 1).toString("dd/MM/yyyy"),
-            d.addDays(i + 1), d.addDays(i + 3), d.addDays(i + 365), QString::number(4 + i), double(1 + i % 3),
-            20.6 + i * 1.125, 20.0 + i * 1.125});
+            2500.0, d.addDays(i), d.addDays(i), QString("BR%1").arg(1050000 + i),
+            d.addDays(i + 1).toString("dd/MM/yyyy"), d.addDays(i + 1), d.addDays(i + 3), d.addDays(i + 365),
+            QString::number(4 + i), double(1 + i % 3), 20.6 + i * 1.125, 20.0 + i * 1.125});
     }
     return TableCursor(columns, std::move(rows));
 }
@@ -305,8 +308,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
-        QTest::newRow("in a text") << "Łódź → Ωmega" << "Report";
-        QTest::newRow("in the title") << "Ação" << "Relatório Ł";
+        QTest::newRow("in a text") << "Łódź → Ωmega"
+                                   << "Report";
+        QTest::newRow("in the title") << "Ação"
+                                      << "Relatório Ł";
         QTest::newRow("control character") << QString("Tab\there") << "Report";
     }
     void characterOutsideTheCodePageFallsBack()
