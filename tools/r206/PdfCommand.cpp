@@ -124,7 +124,8 @@ void writeAtomically(report::Report &design, const QString &target)
     design.setDeviceType(QStringLiteral("PDFFile"));
     design.setTextFileName(temporary.fileName());
     design.print();
-    temporary.setPermissions(
+    // By name: the temporary's own descriptor may still hold the file the writer has replaced.
+    QFile::setPermissions(temporary.fileName(),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     std::error_code error;
     std::filesystem::rename(temporary.fileName().toStdString(), info.absoluteFilePath().toStdString(), error);
