@@ -1,4 +1,4 @@
-// bench-report-pdf [--rows N] [--products P] [--runs R]
+// bench-report-pdf [--rows N] [--products P] [--runs R] [--painter]
 // The SIF design (RB_Relatorio) over N detail rows (default 5,000) in P products (default 100),
 // rows from an in-memory TableCursor:
 //  - written to PDF (layout and file), against ReportLab (Debian's python3-reportlab, run by
@@ -7,6 +7,7 @@
 // Each run is its own process, alternating ours, ReportLab's and the preview's; one warm-up each,
 // not counted. Times are taken inside each process from the rows in memory to the file closed (or the
 // page painted); the whole process's wall time and its peak RSS (getrusage ru_maxrss) come with them.
+// --painter writes our PDF through the Qt painter instead of the direct writer, for comparison.
 #include "BenchRows.h"
 #include "framework/Preview.h"
 #include "platform/format/FormatSettings.h"
@@ -44,7 +45,7 @@ std::unique_ptr<report::Report> sifReport(report::Cursor &rows)
     return r;
 }
 
-int childPdf(const QString &out, int rows, int products)
+int childPdf(const QString &out, int rows, int products, bool painter)
 {
     format::current() = format::FormatSettings{};
     auto cursor = bench::shipmentRows(rows, products);
@@ -54,7 +55,8 @@ int childPdf(const QString &out, int rows, int products)
     report::Document doc = r->layout();
     const double layout = timer.nsecsElapsed() / 1e9;
     const std::size_t pages = doc.pages.size();
-    report::PdfFileOutput(out).write(std::move(doc)); // as Report::print() hands it over
+    report::PdfFileOutput(out, painter ? report::PdfFileOutput::Writer::Painter : report::PdfFileOutput::Writer::Direct)
+        .write(std::move(doc)); // as Report::print() hands it over
     const double total = timer.nsecsElapsed() / 1e9;
     std::printf("seconds=%.4f layout=%.4f pages=%zu maxrss_kb=%ld\n", total, layout, pages, peakRssKb());
     return 0;
@@ -179,7 +181,7 @@ int childMain(int argc, char **argv)
     const QStringList args = app.arguments();
     const QString what = args.value(2);
     if (what == QLatin1String("pdf"))
-        return childPdf(args.value(3), args.value(4).toInt(), args.value(5).toInt());
+        return childPdf(args.value(3), args.value(4).toInt(), args.value(5).toInt(), args.value(6) == "painter");
     if (what == QLatin1String("preview"))
         return childPreview(args.value(3).toInt(), args.value(4).toInt());
     return 2;
@@ -203,13 +205,15 @@ int main(int argc, char **argv)
     const QString theirPdf = dir.filePath(QStringLiteral("reportlab.pdf"));
     const QString n = QString::number(rows);
     const QString p = QString::number(products);
+    const QString writer
+        = args.contains(QStringLiteral("--painter")) ? QStringLiteral("painter") : QStringLiteral("direct");
 
     std::printf("SIF design, %d rows in %d products, rows in memory (TableCursor); %d alternated runs each\n", rows,
         products, runs);
     const QString loadBefore = loadAverage();
     Figures ours, theirs, preview;
     for (int i = 0; i <= runs; ++i) {
-        Run a = runChild(self, {QStringLiteral("--child"), QStringLiteral("pdf"), ourPdf, n, p});
+        Run a = runChild(self, {QStringLiteral("--child"), QStringLiteral("pdf"), ourPdf, n, p, writer});
         Run b = runChild(python, {QStringLiteral(R206_REPORTLAB_PEER), theirPdf, n, p});
         Run c = runChild(self, {QStringLiteral("--child"), QStringLiteral("preview"), n, p});
         if (i == 0)
@@ -222,8 +226,8 @@ int main(int argc, char **argv)
         std::printf(
             "  %-44s median %8.1f %s   min %8.1f %s\n", what, f.median(key) * scale, unit, f.min(key) * scale, unit);
     };
-    std::printf("PDF, ours (%.0f pages; layout %.0f ms of it):\n", ours.median(QStringLiteral("pages")),
-        ours.median(QStringLiteral("layout")) * 1000);
+    std::printf("PDF, ours (%s writer, %.0f pages; layout %.0f ms of it):\n", qPrintable(writer),
+        ours.median(QStringLiteral("pages")), ours.median(QStringLiteral("layout")) * 1000);
     line("rows in memory .. file closed", ours, QStringLiteral("seconds"), 1000, "ms");
     line("whole process", ours, QStringLiteral("wall"), 1000, "ms");
     line("peak RSS", ours, QStringLiteral("maxrss_kb"), 1.0 / 1024, "MB");

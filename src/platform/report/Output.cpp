@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "HaruPdf.h"
 #include "PagePainter.h"
 
 #include "platform/app/ModalResult.h"
@@ -47,7 +48,9 @@ template <class Device> void paintPages(Device &device, const Document &document
 
 } // namespace
 
-PdfFileOutput::PdfFileOutput(QString fileName) : m_fileName(std::move(fileName)) { }
+PdfFileOutput::PdfFileOutput(QString fileName, Writer writer)
+    : m_fileName(std::move(fileName)), m_writer(writer), m_used(writer)
+{ }
 
 void PdfFileOutput::write(Document document)
 {
@@ -56,7 +59,8 @@ void PdfFileOutput::write(Document document)
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(
             QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()).toStdString());
-    {
+    m_used = m_writer == Writer::Direct && writeHaruPdf(document, file) ? Writer::Direct : Writer::Painter;
+    if (m_used == Writer::Painter) {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
         writer.setTitle(document.setup.documentName);

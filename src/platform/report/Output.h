@@ -30,15 +30,22 @@ private:
 };
 
 // Writes a PDF file, one paper page per page, no dialog. Throws std::runtime_error when the file
-// cannot be written.
+// cannot be written; the file is replaced only when complete.
 class PdfFileOutput : public Output
 {
 public:
-    explicit PdfFileOutput(QString fileName);
+    // Direct writes the display list with libharu (fast); Painter paints it as the printer does.
+    // Direct falls back to Painter for a document it cannot carry (text outside Windows-1252).
+    enum class Writer { Direct, Painter };
+
+    explicit PdfFileOutput(QString fileName, Writer writer = Writer::Direct);
     void write(Document document) override;
+    Writer usedWriter() const { return m_used; } // by the last write
 
 private:
     QString m_fileName;
+    Writer m_writer;
+    Writer m_used;
 };
 
 // Paints pages on a printer that is already set up, from..to 1-based (0, 0: all).

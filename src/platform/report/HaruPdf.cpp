@@ -1,0 +1,423 @@
+#include "HaruPdf.h"
+
+#include "FontMetrics.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QIODevice>
+#include <QMutex>
+#include <QMutexLocker>
+#include <deque>
+#include <fontconfig/fontconfig.h>
+#include <hpdf.h>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+namespace report {
+
+namespace {
+
+constexpr double pointsPerMm = 72.0 / 25.4;
+
+// Windows-1252 at 0x80..0x9F (0: unused); the rest of the code page is Latin-1.
+constexpr char16_t cp1252High[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161,
+    0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+std::optional<char> cp1252(char16_t c)
+{
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int i = 0; i < 32; ++i) {
+        if (cp1252High[i] != 0 && cp1252High[i] == c)
+            return char(0x80 + i);
+    }
+    return std::nullopt;
+}
+
+// Whether Windows-1252 carries the whole text; checked for every line before anything is written.
+bool encodable(QStringView text)
+{
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) && !cp1252(c))
+            return false;
+    }
+    return true;
+}
+
+// The text in Windows-1252, or nothing when a character has no place there (controls included).
+std::optional<QByteArray> encode(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar ch : text) {
+        const auto c = cp1252(ch.unicode());
+        if (!c)
+            return std::nullopt;
+        bytes.append(*c);
+    }
+    return bytes;
+}
+
+// Document information strings are PDFDocEncoding, which is Latin-1 from 0xA0 (but 0xAD) up.
+std::optional<QByteArray> encodeInfo(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF && c != 0xAD)))
+            return std::nullopt;
+        bytes.append(char(c));
+    }
+    return bytes;
+}
+
+// The file fontconfig gives for a design font: the one the painter draws with, as Qt asks fontconfig
+// too. Empty when there is none or it is not a TrueType file. Kept for the process: fonts do not move.
+QString fontFile(const Font &font)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> files;
+    const QString key
+        = font.family + QLatin1Char('/') + QLatin1Char(font.bold ? 'b' : 'r') + QLatin1Char(font.italic ? 'i' : 'r');
+    QMutexLocker lock(&mutex);
+    const auto it = files.constFind(key);
+    if (it != files.cend())
+        return *it;
+    QString file;
+    FcPattern *pattern = FcPatternCreate();
+    const QByteArray family = font.family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8 *path = nullptr;
+        FcChar8 *format = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch
+            && FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch
+            && qstrcmp(reinterpret_cast<const char *>(format), "TrueType") == 0
+            && QString::fromUtf8(reinterpret_cast<const char *>(path))
+                   .endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
+            file = QString::fromUtf8(reinterpret_cast<const char *>(path));
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    files.insert(key, file);
+    return file;
+}
+
+// libharu reports errors through a callback; C code must not be unwound through, so it only notes them.
+struct Errors
+{
+    HPDF_STATUS code = HPDF_OK;
+    HPDF_STATUS detail = 0;
+};
+
+void noteError(HPDF_STATUS code, HPDF_STATUS detail, void *data)
+{
+    auto *errors = static_cast<Errors *>(data);
+    if (errors->code == HPDF_OK) {
+        errors->code = code;
+        errors->detail = detail;
+    }
+}
+
+struct DocDeleter
+{
+    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+};
+
+struct LoadedFont
+{
+    Font font;
+    HPDF_Font handle = nullptr;
+};
+
+class Writer
+{
+public:
+    Writer() : m_doc(HPDF_New(noteError, &m_errors)) { }
+
+    bool prepare(const Document &document)
+    {
+        if (!m_doc)
+            return false;
+        // Compressing only the (large, repetitive) page contents keeps the file small at little cost.
+        HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_TEXT);
+        const auto title = encodeInfo(document.setup.documentName);
+        if (!title)
+            return false;
+        HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_TITLE, title->constData());
+        HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_CREATOR, title->constData());
+        for (const Page &page : document.pages) {
+            for (const DrawItem &item : page.items) {
+                if (item.kind != DrawItem::Kind::Text)
+                    continue;
+                if (!font(item.font))
+                    return false;
+                for (const QString &line : item.lines) {
+                    if (!encodable(line))
+                        return false;
+                }
+            }
+        }
+        return m_errors.code == HPDF_OK;
+    }
+
+    bool paint(Document &document)
+    {
+        m_pageWidth = document.setup.pageWidth() * pointsPerMm;
+        m_pageHeight = document.setup.pageHeight() * pointsPerMm;
+        for (Page &page : document.pages) {
+            m_page = HPDF_AddPage(m_doc.get());
+            if (!m_page)
+                return false;
+            HPDF_Page_SetWidth(m_page, HPDF_REAL(m_pageWidth));
+            HPDF_Page_SetHeight(m_page, HPDF_REAL(m_pageHeight));
+            // The painter's pen: square caps, bevelled joins.
+            HPDF_Page_SetLineCap(m_page, HPDF_PROJECTING_SCUARE_END);
+            HPDF_Page_SetLineJoin(m_page, HPDF_BEVEL_JOIN);
+            forgetState();
+            for (const DrawItem &item : page.items) {
+                switch (item.kind) {
+                case DrawItem::Kind::Box:
+                    box(item);
+                    break;
+                case DrawItem::Kind::Line:
+                    line(item);
+                    break;
+                case DrawItem::Kind::Text:
+                    text(item);
+                    break;
+                }
+            }
+            endText();
+            if (m_errors.code != HPDF_OK)
+                return false;
+            std::vector<DrawItem>().swap(page.items);
+        }
+        return m_errors.code == HPDF_OK;
+    }
+
+    void save(QIODevice &out)
+    {
+        if (HPDF_SaveToStream(m_doc.get()) != HPDF_OK)
+            throw std::runtime_error(errorText("cannot build the PDF file"));
+        HPDF_ResetStream(m_doc.get());
+        std::vector<HPDF_BYTE> buffer(1 << 16);
+        for (;;) {
+            HPDF_UINT32 size = HPDF_UINT32(buffer.size());
+            const HPDF_STATUS status = HPDF_ReadFromStream(m_doc.get(), buffer.data(), &size);
+            if (size > 0 && out.write(reinterpret_cast<const char *>(buffer.data()), qint64(size)) != qint64(size))
+                throw std::runtime_error(out.errorString().toStdString());
+            if (status == HPDF_STREAM_EOF)
+                break;
+            if (status != HPDF_OK)
+                throw std::runtime_error(errorText("cannot read the PDF back"));
+        }
+    }
+
+    std::string errorText(const char *what) const
+    {
+        return QStringLiteral("%1 (libharu error 0x%2, detail %3)")
+            .arg(QLatin1String(what))
+            .arg(qulonglong(m_errors.code), 4, 16, QLatin1Char('0'))
+            .arg(qulonglong(m_errors.detail))
+            .toStdString();
+    }
+
+private:
+    const LoadedFont *font(const Font &font)
+    {
+        // Loaded once per style; every size shares it. Runs of texts share the style.
+        if (m_lastFont && m_lastFont->font.bold == font.bold && m_lastFont->font.italic == font.italic
+            && m_lastFont->font.family == font.family)
+            return m_lastFont;
+        Font style = font;
+        style.points = 10;
+        for (const LoadedFont &f : m_fonts) {
+            if (f.font == style)
+                return m_lastFont = &f;
+        }
+        const QString file = fontFile(style);
+        if (file.isEmpty())
+            return nullptr;
+        const char *name = HPDF_LoadTTFontFromFile(m_doc.get(), QFile::encodeName(file).constData(), HPDF_TRUE);
+        HPDF_Font handle = name ? HPDF_GetFont(m_doc.get(), name, "CP1252") : nullptr;
+        if (!handle || m_errors.code != HPDF_OK)
+            return nullptr;
+        m_fonts.push_back({style, handle});
+        return m_lastFont = &m_fonts.back();
+    }
+
+    void forgetState()
+    {
+        m_inText = false;
+        m_fill.reset();
+        m_stroke.reset();
+        m_lineWidth = -1;
+        m_font = nullptr;
+        m_fontSize = -1;
+    }
+
+    double x(double mm) const { return mm * pointsPerMm; }
+    double y(double mm) const { return m_pageHeight - mm * pointsPerMm; }
+
+    void beginText()
+    {
+        if (!m_inText) {
+            HPDF_Page_BeginText(m_page);
+            m_inText = true;
+        }
+    }
+    void endText()
+    {
+        if (m_inText) {
+            HPDF_Page_EndText(m_page);
+            m_inText = false;
+        }
+    }
+
+    void fillColour(const QColor &c)
+    {
+        const QRgb rgb = c.rgb();
+        if (m_fill != rgb) {
+            HPDF_Page_SetRGBFill(m_page, HPDF_REAL(c.redF()), HPDF_REAL(c.greenF()), HPDF_REAL(c.blueF()));
+            m_fill = rgb;
+        }
+    }
+    void pen(const DrawItem &item)
+    {
+        const QRgb rgb = item.pen.rgb();
+        if (m_stroke != rgb) {
+            HPDF_Page_SetRGBStroke(
+                m_page, HPDF_REAL(item.pen.redF()), HPDF_REAL(item.pen.greenF()), HPDF_REAL(item.pen.blueF()));
+            m_stroke = rgb;
+        }
+        const double width = item.penWidthMm * pointsPerMm;
+        if (width != m_lineWidth) {
+            HPDF_Page_SetLineWidth(m_page, HPDF_REAL(width));
+            m_lineWidth = width;
+        }
+    }
+
+    void box(const DrawItem &item)
+    {
+        const bool filled = item.filled && item.fill.alpha() > 0;
+        const bool outlined = item.outlined && item.pen.alpha() > 0;
+        if (!filled && !outlined)
+            return;
+        endText();
+        if (filled)
+            fillColour(item.fill);
+        if (outlined)
+            pen(item);
+        const QRectF &r = item.rect;
+        HPDF_Page_Rectangle(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.bottom())),
+            HPDF_REAL(r.width() * pointsPerMm), HPDF_REAL(r.height() * pointsPerMm));
+        if (filled && outlined)
+            HPDF_Page_FillStroke(m_page);
+        else if (filled)
+            HPDF_Page_Fill(m_page);
+        else
+            HPDF_Page_Stroke(m_page);
+    }
+
+    void line(const DrawItem &item)
+    {
+        if (item.pen.alpha() == 0)
+            return;
+        endText();
+        pen(item);
+        const QRectF &r = item.rect;
+        HPDF_Page_MoveTo(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.top())));
+        HPDF_Page_LineTo(m_page, HPDF_REAL(x(r.right())), HPDF_REAL(y(r.top())));
+        HPDF_Page_Stroke(m_page);
+    }
+
+    void text(const DrawItem &item)
+    {
+        if (item.lines.isEmpty())
+            return;
+        const LoadedFont *loaded = font(item.font);
+        if (!loaded)
+            return; // checked in prepare()
+        const QRectF &r = item.rect;
+        if (item.clip) {
+            endText();
+            HPDF_Page_GSave(m_page);
+            HPDF_Page_Rectangle(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.bottom())),
+                HPDF_REAL(r.width() * pointsPerMm), HPDF_REAL(r.height() * pointsPerMm));
+            HPDF_Page_Clip(m_page);
+            HPDF_Page_EndPath(m_page);
+        }
+        beginText();
+        fillColour(item.pen);
+        const double size = item.font.points;
+        if (m_font != loaded->handle || m_fontSize != size) {
+            HPDF_Page_SetFontAndSize(m_page, loaded->handle, HPDF_REAL(size));
+            m_font = loaded->handle;
+            m_fontSize = size;
+        }
+        // The painter puts the first baseline one ascent below the top, as measured by Qt.
+        const double ascent = m_metrics.ascent(item.font);
+        for (qsizetype i = 0; i < item.lines.size(); ++i) {
+            const auto bytes = encode(item.lines.at(i));
+            if (!bytes || bytes->isEmpty())
+                continue;
+            double left = r.left();
+            if (item.alignment != Align::Left) {
+                const HPDF_TextWidth tw = HPDF_Font_TextWidth(
+                    loaded->handle, reinterpret_cast<const HPDF_BYTE *>(bytes->constData()), HPDF_UINT(bytes->size()));
+                const double widthMm = double(tw.width) * size / 1000.0 / pointsPerMm;
+                left += item.alignment == Align::Right ? r.width() - widthMm : (r.width() - widthMm) / 2;
+            }
+            const double baseline = r.top() + double(i) * item.lineHeight + ascent;
+            HPDF_Page_TextOut(m_page, HPDF_REAL(x(left)), HPDF_REAL(y(baseline)), bytes->constData());
+        }
+        if (item.clip) {
+            endText();
+            HPDF_Page_GRestore(m_page);
+            forgetState();
+        }
+    }
+
+    Errors m_errors;
+    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter> m_doc;
+    FontMetrics m_metrics;
+    std::deque<LoadedFont> m_fonts; // stays in place as it grows
+    const LoadedFont *m_lastFont = nullptr;
+    HPDF_Page m_page = nullptr;
+    double m_pageWidth = 0;
+    double m_pageHeight = 0;
+    bool m_inText = false;
+    std::optional<QRgb> m_fill;
+    std::optional<QRgb> m_stroke;
+    double m_lineWidth = -1;
+    HPDF_Font m_font = nullptr;
+    double m_fontSize = -1;
+};
+
+} // namespace
+
+bool writeHaruPdf(Document &document, QIODevice &out)
+{
+    Writer writer;
+    if (!writer.prepare(document))
+        return false;
+    if (!writer.paint(document))
+        throw std::runtime_error(writer.errorText("cannot build the PDF file"));
+    writer.save(out);
+    return true;
+}
+
+} // namespace report
