@@ -444,6 +444,9 @@ private Q_SLOTS:
     // The same extension serves the sqlite3 tool: the dialect's built-ins and the ERP's routines.
     void extensionLoadsInTheSqliteTool()
     {
+#ifdef R206_SANITIZED
+        QSKIP("the sqlite3 tool cannot load a library built with the sanitizers: their runtime must load first");
+#endif
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"),
             {QStringLiteral(":memory:"), QStringLiteral(".load " SQLITE_EXTENSION),

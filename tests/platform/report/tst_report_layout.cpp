@@ -256,7 +256,8 @@ private Q_SLOTS:
         l.autoSize = true;
         design.pageHeader = {"PageHeader", 10, false, {l}};
         Report report(design);
-        const DrawItem *item = find(print(report).pages[0], "certificado");
+        const Document doc = print(report);
+        const DrawItem *item = find(doc.pages[0], "certificado");
         QVERIFY(item->rect.width() > 20 && item->rect.width() < 40);
         if (leftFixed)
             QCOMPARE(item->rect.left(), 6.35 + 10);
