@@ -1,12 +1,11 @@
 #include "PdfCommand.h"
+#include "ShipmentSession.h"
 
-#include "erp/database/DevDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/report/Report.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
 #include "reports/r206/EmbarqueReport.h"
 
 #include <QDate>
@@ -139,13 +138,9 @@ int pdf(const QStringList &args, Streams io)
         return 2;
     }
     try {
-        erp::installDevelopmentDatabase();
         format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy"); // as the plug-in sets it at load
-        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
-
         db::Database database;
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        plugin::configureOwnConnection(database, options.database, installation, QString::number(options.company));
+        connectAsPlugin(database, options.database, options.company);
 
         r206::PrintRequest request;
         request.model = options.model;

@@ -1,13 +1,11 @@
 #include "RowsCommand.h"
+#include "ShipmentSession.h"
 
-#include "erp/database/DevDatabase.h"
-#include "plugin/session/OwnConnection.h"
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
-#include "reports/r206/R206Queries.h"
 
 #include <QMap>
 #include <optional>
@@ -84,17 +82,10 @@ int rows(const QStringList &args, Streams io)
         return 2;
     }
     try {
-        erp::installDevelopmentDatabase();
-        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
-
         db::Database database;
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        plugin::configureOwnConnection(database, options.database, installation, QString::number(options.company));
-
+        connectAsPlugin(database, options.database, options.company);
         db::Query query;
-        query.setDatabase(&database);
-        query.sql() = r206::relatorioEmbarqueSql();
-        r206::openRelatorioEmbarque(query, double(options.company), double(options.shipment));
+        openShipmentRows(query, database, options.company, options.shipment);
         erp::writeTabular(io.out, query);
         io.out.flush();
         return 0;

@@ -1,15 +1,13 @@
 #include "XlsxCommand.h"
+#include "ShipmentSession.h"
 
-#include "erp/database/DevDatabase.h"
 #include "framework/QueryToSheet.h"
-#include "plugin/session/OwnConnection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/Workbook.h"
-#include "reports/r206/R206Queries.h"
 
 #include <QMap>
 
@@ -79,17 +77,10 @@ int xlsx(const QStringList &args, Streams io)
         return 2;
     }
     try {
-        erp::installDevelopmentDatabase();
-        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
-
         db::Database database;
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        plugin::configureOwnConnection(database, options.database, installation, QString::number(options.company));
-
+        connectAsPlugin(database, options.database, options.company);
         db::Query query;
-        query.setDatabase(&database);
-        query.sql() = r206::relatorioEmbarqueSql();
-        r206::openRelatorioEmbarque(query, double(options.company), double(options.shipment));
+        openShipmentRows(query, database, options.company, options.shipment);
 
         sheet::Workbook workbook;
         workbook.sheet(0).setName(QStringLiteral("Relatório"));
