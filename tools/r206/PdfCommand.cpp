@@ -1,4 +1,5 @@
 #include "PdfCommand.h"
+#include "CommandOptions.h"
 #include "ShipmentSession.h"
 
 #include "platform/db/Database.h"
@@ -11,46 +12,20 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QMap>
-#include <optional>
 #include <stdexcept>
 
 namespace r206tool {
 
 namespace {
 
-struct Options
+struct Options : ShipmentOptions
 {
-    QString database;
-    qint64 company = 0;
-    qint64 shipment = 0;
     r206::PrintModel model = r206::PrintModel::Sif;
     QString number;
     QDate issued;
     QString certificate;
     QString out;
 };
-
-const QStringList &requiredNames()
-{
-    static const QStringList names
-        = {QStringLiteral("db"), QStringLiteral("company"), QStringLiteral("shipment"), QStringLiteral("out")};
-    return names;
-}
-
-const QStringList &optionalNames()
-{
-    static const QStringList names
-        = {QStringLiteral("model"), QStringLiteral("number"), QStringLiteral("issued"), QStringLiteral("certificate")};
-    return names;
-}
-
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
 
 // The text boxes of the window take at most 25 characters.
 constexpr int textBoxLength = 25;
@@ -59,32 +34,14 @@ constexpr int textBoxLength = 25;
 QString parse(const QStringList &args, Options &options)
 {
     QMap<QString, QString> given;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2) : QString();
-        if (!requiredNames().contains(name) && !optionalNames().contains(name))
-            return arg.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(arg)
-                                                       : QStringLiteral("unexpected argument %1").arg(arg);
-        if (i + 1 >= args.size())
-            return QStringLiteral("%1 needs a value").arg(arg);
-        if (given.contains(name))
-            return QStringLiteral("%1 given twice").arg(arg);
-        given.insert(name, args.at(++i));
-    }
-    for (const QString &name : requiredNames())
-        if (!given.contains(name))
-            return QStringLiteral("pdf needs --%1").arg(name);
-
-    options.database = given.value(QStringLiteral("db"));
+    const QStringList required = shipmentOptionNames() + QStringList{QStringLiteral("out")};
+    const QStringList optional = {QStringLiteral("model"), QStringLiteral("number"), QStringLiteral("issued"),
+                                  QStringLiteral("certificate")};
+    if (QString problem = parseNamedValues(args, QStringLiteral("pdf"), required, optional, given); !problem.isEmpty())
+        return problem;
+    if (QString problem = readShipmentOptions(given, options); !problem.isEmpty())
+        return problem;
     options.out = given.value(QStringLiteral("out"));
-    const std::optional<qint64> company = wholeNumber(given.value(QStringLiteral("company")));
-    const std::optional<qint64> shipment = wholeNumber(given.value(QStringLiteral("shipment")));
-    if (!company)
-        return QStringLiteral("--company needs a whole number");
-    if (!shipment)
-        return QStringLiteral("--shipment needs a whole number");
-    options.company = *company;
-    options.shipment = *shipment;
 
     const QString model = given.value(QStringLiteral("model"), QStringLiteral("sif"));
     if (model == QLatin1String("sif"))

@@ -1,4 +1,5 @@
 #include "RowsCommand.h"
+#include "CommandOptions.h"
 #include "ShipmentSession.h"
 
 #include "erp/database/TabularText.h"
@@ -7,57 +8,18 @@
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
 
-#include <QMap>
-#include <optional>
 
 namespace r206tool {
 
 namespace {
 
-struct Options
+QString parse(const QStringList &args, ShipmentOptions &options)
 {
-    QString database;
-    qint64 company = 0;
-    qint64 shipment = 0;
-};
-
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-// "--name value" for exactly the three options, each once. Returns the problem, empty when none.
-QString parse(const QStringList &args, Options &options)
-{
-    const QStringList names = {QStringLiteral("db"), QStringLiteral("company"), QStringLiteral("shipment")};
     QMap<QString, QString> given;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2) : QString();
-        if (!names.contains(name))
-            return arg.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(arg)
-                                                       : QStringLiteral("unexpected argument %1").arg(arg);
-        if (i + 1 >= args.size())
-            return QStringLiteral("%1 needs a value").arg(arg);
-        if (given.contains(name))
-            return QStringLiteral("%1 given twice").arg(arg);
-        given.insert(name, args.at(++i));
-    }
-    for (const QString &name : names)
-        if (!given.contains(name))
-            return QStringLiteral("rows needs --%1").arg(name);
-    options.database = given.value(QStringLiteral("db"));
-    const std::optional<qint64> company = wholeNumber(given.value(QStringLiteral("company")));
-    const std::optional<qint64> shipment = wholeNumber(given.value(QStringLiteral("shipment")));
-    if (!company)
-        return QStringLiteral("--company needs a whole number");
-    if (!shipment)
-        return QStringLiteral("--shipment needs a whole number");
-    options.company = *company;
-    options.shipment = *shipment;
-    return {};
+    if (QString problem = parseNamedValues(args, QStringLiteral("rows"), shipmentOptionNames(), {}, given);
+        !problem.isEmpty())
+        return problem;
+    return readShipmentOptions(given, options);
 }
 
 } // namespace
@@ -76,7 +38,7 @@ QString usage()
 
 int rows(const QStringList &args, Streams io)
 {
-    Options options;
+    ShipmentOptions options;
     if (const QString problem = parse(args, options); !problem.isEmpty()) {
         io.err << "r206: " << problem << "\n\n" << usage();
         return 2;

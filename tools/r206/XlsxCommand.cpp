@@ -1,4 +1,5 @@
 #include "XlsxCommand.h"
+#include "CommandOptions.h"
 #include "ShipmentSession.h"
 
 #include "framework/QueryToSheet.h"
@@ -9,50 +10,24 @@
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/Workbook.h"
 
-#include <QMap>
-
 namespace r206tool {
 
 namespace {
 
-struct Options
+struct Options : ShipmentOptions
 {
-    QString database;
-    qint64 company = 0;
-    qint64 shipment = 0;
     QString out;
 };
 
-// "--name value" for exactly the four options, each once. Returns the problem, empty when none.
 QString parse(const QStringList &args, Options &options)
 {
-    const QStringList names = {
-        QStringLiteral("db"), QStringLiteral("company"), QStringLiteral("shipment"), QStringLiteral("out")};
     QMap<QString, QString> given;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        const QString name = arg.startsWith(QLatin1String("--")) ? arg.mid(2) : QString();
-        if (!names.contains(name))
-            return QStringLiteral("unexpected argument %1").arg(arg);
-        if (i + 1 >= args.size())
-            return QStringLiteral("%1 needs a value").arg(arg);
-        if (given.contains(name))
-            return QStringLiteral("%1 given twice").arg(arg);
-        given.insert(name, args.at(++i));
-    }
-    for (const QString &name : names)
-        if (!given.contains(name))
-            return QStringLiteral("xlsx needs --%1").arg(name);
-    bool companyOk = false;
-    bool shipmentOk = false;
-    options.database = given.value(QStringLiteral("db"));
-    options.company = given.value(QStringLiteral("company")).toLongLong(&companyOk);
-    options.shipment = given.value(QStringLiteral("shipment")).toLongLong(&shipmentOk);
+    const QStringList required = shipmentOptionNames() + QStringList{QStringLiteral("out")};
+    if (QString problem = parseNamedValues(args, QStringLiteral("xlsx"), required, {}, given); !problem.isEmpty())
+        return problem;
+    if (QString problem = readShipmentOptions(given, options); !problem.isEmpty())
+        return problem;
     options.out = given.value(QStringLiteral("out"));
-    if (!companyOk)
-        return QStringLiteral("--company needs a whole number");
-    if (!shipmentOk)
-        return QStringLiteral("--shipment needs a whole number");
     if (options.out.isEmpty())
         return QStringLiteral("--out needs a file name");
     return {};
