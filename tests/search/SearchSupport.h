@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
+#include "support/CapturedErrors.h"
 #include "support/ModalDriver.h"
 #include "support/TestDatabase.h"
 
@@ -36,22 +37,6 @@ inline QString shipmentSearchSql(const QString &date = "10/05/2024", int company
 }
 
 inline const char *clientsSql = "select codigo_cliente, razao_social, cidade from orvel_fin.cliente";
-
-// Collects what reaches the application's exception handler while it lives.
-class CapturedErrors
-{
-public:
-    CapturedErrors()
-    {
-        app::Application::instance().setExceptionHandler(
-            [this](const std::exception &error) { m_messages << QString::fromUtf8(error.what()); });
-    }
-    ~CapturedErrors() { app::Application::instance().setExceptionHandler({}); }
-    const QStringList &messages() const { return m_messages; }
-
-private:
-    QStringList m_messages;
-};
 
 inline void clickTitle(grid::TDBGrid *grid, int column)
 {

@@ -7,6 +7,7 @@
 #include "framework/PrintForm5.h"
 #include "framework/SingleForm5.h"
 #include "platform/app/Application.h"
+#include "support/CapturedErrors.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,22 +18,6 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
-
-// Collects what reaches the application's exception handler while it lives.
-class CapturedErrors
-{
-public:
-    CapturedErrors()
-    {
-        app::Application::instance().setExceptionHandler(
-            [this](const std::exception &error) { m_messages << QString::fromUtf8(error.what()); });
-    }
-    ~CapturedErrors() { app::Application::instance().setExceptionHandler({}); }
-    const QStringList &messages() const { return m_messages; }
-
-private:
-    QStringList m_messages;
-};
 
 // A descendant of one of the base windows with, below the band: two one-line inputs, a grid of
 // two rows and three columns, and a memo. Leaving edCodigo writes lbRegiao (the exit handling of a
