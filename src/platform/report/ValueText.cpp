@@ -3,6 +3,7 @@
 #include "platform/format/FormatSettings.h"
 
 #include <QDateTime>
+#include <cstring>
 
 namespace report {
 
@@ -28,6 +29,49 @@ QString valueText(const QVariant &value, const QString &displayFormat)
     default:
         return value.toString();
     }
+}
+
+namespace {
+
+constexpr qsizetype maxRememberedTexts = 4096;
+
+} // namespace
+
+QString ValueTexts::text(const QVariant &value, const QString &displayFormat)
+{
+    Key key;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        if (value.isNull())
+            return {};
+        const double number = value.toDouble();
+        key.type = 1;
+        std::memcpy(&key.bits, &number, sizeof number);
+        break;
+    }
+    case QMetaType::QDate:
+        if (value.isNull() || !value.toDate().isValid())
+            return valueText(value, displayFormat);
+        key.type = 2;
+        key.bits = quint64(value.toDate().toJulianDay());
+        break;
+    default:
+        return valueText(value, displayFormat);
+    }
+    key.format = displayFormat;
+    const auto it = m_texts.constFind(key);
+    if (it != m_texts.cend())
+        return *it;
+    if (m_texts.size() >= maxRememberedTexts)
+        m_texts.clear();
+    const QString text = valueText(value, displayFormat);
+    m_texts.insert(std::move(key), text);
+    return text;
 }
 
 } // namespace report
