@@ -1,10 +1,15 @@
 // The engine's pure rules: wrapping, band fitting, page breaks, group breaks, sums, PDF operands.
+#include "platform/format/FormatSettings.h"
 #include "platform/report/Paging.h"
 #include "platform/report/PdfContent.h"
 #include "platform/report/Sums.h"
 #include "platform/report/TextWrap.h"
+#include "platform/report/ValueText.h"
+
+#include <QDate>
 
 #include <QTest>
+#include <cstring>
 
 using namespace report;
 
@@ -142,6 +147,30 @@ private Q_SLOTS:
         QCOMPARE(sums.value(outerSum).toDouble(), 0.0);
         QCOMPARE(sums.value(innerSum).toDouble(), 0.0);
         QCOMPARE(sums.value(count).toLongLong(), 4);
+    }
+
+    // Remembered texts are the texts formatting gives: the same value under another format, a number
+    // and a date with the same bits, null and invalid values, asked in any order and again.
+    void rememberedValueTexts()
+    {
+        format::current() = format::FormatSettings{};
+        const QDate day(2026, 3, 9);
+        double sameBits = 0;
+        const qint64 julian = day.toJulianDay();
+        std::memcpy(&sameBits, &julian, sizeof sameBits);
+        const std::vector<std::pair<QVariant, QString>> asked{{1200.5, ""}, {1200.5, "#,##0.000"}, {1200.5, "0"},
+            {3, ""}, {3.0, "#,##0.000"}, {-0.0, "0.0"}, {QVariant(day), ""}, {QVariant(day), "dd 'de' mmmm"},
+            {QVariant(day.addDays(1)), ""}, {sameBits, ""}, {QVariant(QMetaType::fromType<double>()), ""},
+            {QVariant(QDate()), ""}, {QVariant(), ""}, {QString("PESO"), ""}};
+        ValueTexts texts;
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < asked.size(); ++i) {
+                const auto &[value, format] = asked[round == 0 ? i : asked.size() - 1 - i];
+                QCOMPARE(texts.text(value, format), valueText(value, format));
+            }
+        }
+        QCOMPARE(texts.text(1200.5, "#,##0.000"), QString("1.200,500"));
+        QCOMPARE(texts.text(QVariant(day), ""), QString("09/03/2026"));
     }
 
     // Page operands: thousandths of a point, rounded half away from zero, no trailing zeros, no "-0".
