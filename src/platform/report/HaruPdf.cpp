@@ -147,8 +147,8 @@ struct LoadedFont
     }
 };
 
-// The page content goes in compressed by us and is declared so here: libharu would deflate it again
-// at its slowest level and drops a Filter entry it did not set.
+// Page contents are deflated by us and their filter declared here: libharu deflates only at zlib's
+// default level (three times slower on these operators) and drops a Filter entry it did not set.
 HPDF_STATUS declareFlate(HPDF_Dict, HPDF_Stream stream)
 {
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
