@@ -291,8 +291,8 @@ private:
         auto *attr = static_cast<HPDF_PageAttr>(m_page->attr);
         const std::string &bytes = m_content.bytes();
         if (attr->contents->write_fn != nullptr) // not the layout we know: let libharu compress
-            return HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE *>(bytes.data()),
-                       HPDF_UINT(bytes.size()))
+            return HPDF_Stream_Write(
+                       attr->stream, reinterpret_cast<const HPDF_BYTE *>(bytes.data()), HPDF_UINT(bytes.size()))
                 == HPDF_OK;
         uLongf size = compressBound(uLong(bytes.size()));
         m_compressed.resize(size);
@@ -336,10 +336,7 @@ private:
         }
     }
 
-    void colour(const QColor &c)
-    {
-        m_content.number(c.redF()).number(c.greenF()).number(c.blueF());
-    }
+    void colour(const QColor &c) { m_content.number(c.redF()).number(c.greenF()).number(c.blueF()); }
     void fillColour(const QColor &c)
     {
         const QRgb rgb = c.rgb();

@@ -20,7 +20,8 @@ Content &Content::thousandths(long long value)
     char *end = buffer + sizeof buffer;
     char *p = end;
     const bool negative = value < 0;
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long v
+        = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     unsigned fraction = unsigned(v % 1000);
     v /= 1000;
     if (fraction != 0) {

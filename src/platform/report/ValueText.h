@@ -28,10 +28,7 @@ private:
         quint64 bits = 0;
         QString format;
         friend bool operator==(const Key &, const Key &) = default;
-        friend size_t qHash(const Key &key, size_t seed = 0) noexcept
-        {
-            return qHashMulti(seed, key.type, key.bits);
-        }
+        friend size_t qHash(const Key &key, size_t seed = 0) noexcept { return qHashMulti(seed, key.type, key.bits); }
     };
     QHash<Key, QString> m_texts;
 };

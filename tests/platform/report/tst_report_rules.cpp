@@ -210,7 +210,10 @@ private Q_SLOTS:
         QTest::newRow("unbalanced") << QByteArray("a)b") << QByteArray("(a\\)b) ");
         QTest::newRow("backslash") << QByteArray("a\\b") << QByteArray("(a\\\\b) ");
         QTest::newRow("line ends") << QByteArray("a\r\nb") << QByteArray("(a\\015\\012b) ");
-        QTest::newRow("Windows-1252 bytes kept") << QByteArray("Pe\xe7" "as \x80") << QByteArray("(Pe\xe7" "as \x80) ");
+        QTest::newRow("Windows-1252 bytes kept") << QByteArray("Pe\xe7"
+                                                               "as \x80")
+                                                 << QByteArray("(Pe\xe7"
+                                                               "as \x80) ");
         QTest::newRow("empty") << QByteArray() << QByteArray("() ");
     }
     void pdfString()
