@@ -7,19 +7,36 @@
 
 namespace report {
 
-QString valueText(const QVariant &value, const QString &displayFormat)
+namespace {
+
+// The values printed as numbers, read as a double.
+bool isNumber(int typeId)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (value.typeId()) {
+    switch (typeId) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr qsizetype maxRememberedTexts = 4096;
+
+} // namespace
+
+QString valueText(const QVariant &value, const QString &displayFormat)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (isNumber(value.typeId()))
         return displayFormat.isEmpty() ? format::floatToStr(value.toDouble())
                                        : format::formatFloat(displayFormat, value.toDouble());
+    switch (value.typeId()) {
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
         const QDateTime when = value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
@@ -31,36 +48,19 @@ QString valueText(const QVariant &value, const QString &displayFormat)
     }
 }
 
-namespace {
-
-constexpr qsizetype maxRememberedTexts = 4096;
-
-} // namespace
-
 QString ValueTexts::text(const QVariant &value, const QString &displayFormat)
 {
+    if (!value.isValid() || value.isNull())
+        return {};
     Key key;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: {
-        if (value.isNull())
-            return {};
+    if (isNumber(value.typeId())) {
         const double number = value.toDouble();
         key.type = 1;
         std::memcpy(&key.bits, &number, sizeof number);
-        break;
-    }
-    case QMetaType::QDate:
-        if (value.isNull() || !value.toDate().isValid())
-            return valueText(value, displayFormat);
+    } else if (value.typeId() == QMetaType::QDate && value.toDate().isValid()) {
         key.type = 2;
         key.bits = quint64(value.toDate().toJulianDay());
-        break;
-    default:
+    } else {
         return valueText(value, displayFormat);
     }
     key.format = displayFormat;
