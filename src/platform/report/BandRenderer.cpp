@@ -48,16 +48,16 @@ DrawItem lineItem(const Element &e)
 
 BandRenderer::BandRenderer(TextMetrics &metrics) : m_metrics(metrics) { }
 
-QString BandRenderer::textOf(const Element &e, const BandContext &context) const
+QString BandRenderer::textOf(const Element &e, const BandContext &context)
 {
     switch (e.kind) {
     case ElementKind::Label:
     case ElementKind::Memo:
         return e.text;
     case ElementKind::DataField:
-        return context.value ? valueText(context.value(e.column), e.displayFormat) : QString();
+        return context.value ? m_values.text(context.value(e.column), e.displayFormat) : QString();
     case ElementKind::Calc:
-        return context.sums ? valueText(context.sums->value(e), e.displayFormat) : QString();
+        return context.sums ? m_values.text(context.sums->value(e), e.displayFormat) : QString();
     case ElementKind::SystemVariable:
         if (e.variable == SystemVariable::PageNumber)
             return QString::number(context.pageNumber);
@@ -101,7 +101,7 @@ DrawItem BandRenderer::textItem(const Element &e, const QString &text, const QRe
         if (!item.clip && m_metrics.textWidth(l, e.font) > item.rect.width() + 1e-6)
             item.clip = true;
     }
-    item.lines = lines;
+    item.lines = std::move(lines);
     return item;
 }
 
@@ -109,6 +109,7 @@ RenderedBand BandRenderer::render(const Band &band, const BandContext &context)
 {
     RenderedBand out;
     out.name = band.name;
+    out.items.reserve(band.elements.size());
     std::vector<double> stretchedBottoms;
     std::vector<std::size_t> followers; // shapes and lines that take the band's final height
     for (const Element &e : band.elements) {

@@ -4,6 +4,7 @@
 
 #include "Design.h"
 #include "Page.h"
+#include "ValueText.h"
 
 #include <QDate>
 #include <functional>
@@ -40,9 +41,10 @@ public:
     DrawItem textItem(const Element &element, const QString &text, const QRectF &box);
 
 private:
-    QString textOf(const Element &element, const BandContext &context) const;
+    QString textOf(const Element &element, const BandContext &context);
 
     TextMetrics &m_metrics;
+    ValueTexts m_values;
 };
 
 // Moves drawn items down by dy millimetres and right by dx.

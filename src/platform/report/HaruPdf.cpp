@@ -1,6 +1,7 @@
 #include "HaruPdf.h"
 
 #include "FontMetrics.h"
+#include "PdfContent.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -8,14 +9,18 @@
 #include <QIODevice>
 #include <QMutex>
 #include <QMutexLocker>
+#include <array>
+#include <bitset>
 #include <deque>
 #include <fontconfig/fontconfig.h>
 #include <hpdf.h>
+#include <hpdf_pages.h>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
+#include <zlib.h>
 
 namespace report {
 
@@ -48,20 +53,6 @@ bool encodable(QStringView text)
             return false;
     }
     return true;
-}
-
-// The text in Windows-1252, or nothing when a character has no place there (controls included).
-std::optional<QByteArray> encode(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar ch : text) {
-        const auto c = cp1252(ch.unicode());
-        if (!c)
-            return std::nullopt;
-        bytes.append(*c);
-    }
-    return bytes;
 }
 
 // Document information strings are PDFDocEncoding, which is Latin-1 from 0xA0 (but 0xAD) up.
@@ -136,11 +127,32 @@ struct DocDeleter
     void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
 };
 
+// A loaded font and the advance of each Windows-1252 byte in it, in thousandths of the size. libharu
+// marks a character for the embedded subset when it first measures it, so every byte written is
+// measured through it once.
 struct LoadedFont
 {
     Font font;
     HPDF_Font handle = nullptr;
+    std::array<int, 256> widths{};
+    std::bitset<256> measured;
+
+    int width(unsigned char byte)
+    {
+        if (!measured[byte]) {
+            widths[byte] = int(HPDF_Font_TextWidth(handle, &byte, 1).width);
+            measured[byte] = true;
+        }
+        return widths[byte];
+    }
 };
+
+// Page contents are deflated by us and their filter declared here: libharu deflates only at zlib's
+// default level (three times slower on these operators) and drops a Filter entry it did not set.
+HPDF_STATUS declareFlate(HPDF_Dict, HPDF_Stream stream)
+{
+    return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+}
 
 class Writer
 {
@@ -151,8 +163,8 @@ public:
     {
         if (!m_doc)
             return false;
-        // Compressing only the (large, repetitive) page contents keeps the file small at little cost.
-        HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_TEXT);
+        // Before any font is loaded: the embedded font files are compressed too.
+        HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
         const auto title = encodeInfo(document.setup.documentName);
         if (!title)
             return false;
@@ -183,9 +195,10 @@ public:
                 return false;
             HPDF_Page_SetWidth(m_page, HPDF_REAL(m_pageWidth));
             HPDF_Page_SetHeight(m_page, HPDF_REAL(m_pageHeight));
+            m_pageFonts.clear();
+            m_content.clear();
             // The painter's pen: square caps, bevelled joins.
-            HPDF_Page_SetLineCap(m_page, HPDF_PROJECTING_SCUARE_END);
-            HPDF_Page_SetLineJoin(m_page, HPDF_BEVEL_JOIN);
+            m_content.raw("2 J\n2 j\n");
             forgetState();
             for (const DrawItem &item : page.items) {
                 switch (item.kind) {
@@ -201,7 +214,7 @@ public:
                 }
             }
             endText();
-            if (m_errors.code != HPDF_OK)
+            if (!finishPage() || m_errors.code != HPDF_OK)
                 return false;
             std::vector<DrawItem>().swap(page.items);
         }
@@ -236,7 +249,7 @@ public:
     }
 
 private:
-    const LoadedFont *font(const Font &font)
+    LoadedFont *font(const Font &font)
     {
         // Loaded once per style; every size shares it. Runs of texts share the style.
         if (m_lastFont && m_lastFont->font.bold == font.bold && m_lastFont->font.italic == font.italic
@@ -244,7 +257,7 @@ private:
             return m_lastFont;
         Font style = font;
         style.points = 10;
-        for (const LoadedFont &f : m_fonts) {
+        for (LoadedFont &f : m_fonts) {
             if (f.font == style)
                 return m_lastFont = &f;
         }
@@ -255,8 +268,42 @@ private:
         HPDF_Font handle = name ? HPDF_GetFont(m_doc.get(), name, "CP1252") : nullptr;
         if (!handle || m_errors.code != HPDF_OK)
             return nullptr;
-        m_fonts.push_back({style, handle});
+        m_fonts.push_back({style, handle, {}, {}});
         return m_lastFont = &m_fonts.back();
+    }
+
+    // The page's resource name of a font ("F1"), registering it with the page on first use.
+    const char *pageFontName(HPDF_Font handle)
+    {
+        for (const auto &[h, name] : m_pageFonts) {
+            if (h == handle)
+                return name;
+        }
+        const char *name = HPDF_Page_GetLocalFontName(m_page, handle);
+        if (name)
+            m_pageFonts.emplace_back(handle, name);
+        return name;
+    }
+
+    // Hands the page's operators to libharu, deflated when it lets us declare the filter.
+    bool finishPage()
+    {
+        auto *attr = static_cast<HPDF_PageAttr>(m_page->attr);
+        const std::string &bytes = m_content.bytes();
+        if (attr->contents->write_fn != nullptr) // not the layout we know: let libharu compress
+            return HPDF_Stream_Write(
+                       attr->stream, reinterpret_cast<const HPDF_BYTE *>(bytes.data()), HPDF_UINT(bytes.size()))
+                == HPDF_OK;
+        uLongf size = compressBound(uLong(bytes.size()));
+        m_compressed.resize(size);
+        // The fastest level: the operators repeat so much that it still packs them about eightfold.
+        if (compress2(m_compressed.data(), &size, reinterpret_cast<const Bytef *>(bytes.data()), uLong(bytes.size()),
+                Z_BEST_SPEED)
+            != Z_OK)
+            return false;
+        HPDF_Page_SetFilter(m_page, HPDF_STREAM_FILTER_NONE);
+        attr->contents->write_fn = declareFlate;
+        return HPDF_Stream_Write(attr->stream, m_compressed.data(), HPDF_UINT(size)) == HPDF_OK;
     }
 
     void forgetState()
@@ -275,23 +322,27 @@ private:
     void beginText()
     {
         if (!m_inText) {
-            HPDF_Page_BeginText(m_page);
+            m_content.op("BT");
             m_inText = true;
+            m_textX = 0;
+            m_textY = 0;
         }
     }
     void endText()
     {
         if (m_inText) {
-            HPDF_Page_EndText(m_page);
+            m_content.op("ET");
             m_inText = false;
         }
     }
 
+    void colour(const QColor &c) { m_content.number(c.redF()).number(c.greenF()).number(c.blueF()); }
     void fillColour(const QColor &c)
     {
         const QRgb rgb = c.rgb();
         if (m_fill != rgb) {
-            HPDF_Page_SetRGBFill(m_page, HPDF_REAL(c.redF()), HPDF_REAL(c.greenF()), HPDF_REAL(c.blueF()));
+            colour(c);
+            m_content.op("rg");
             m_fill = rgb;
         }
     }
@@ -299,15 +350,24 @@ private:
     {
         const QRgb rgb = item.pen.rgb();
         if (m_stroke != rgb) {
-            HPDF_Page_SetRGBStroke(
-                m_page, HPDF_REAL(item.pen.redF()), HPDF_REAL(item.pen.greenF()), HPDF_REAL(item.pen.blueF()));
+            colour(item.pen);
+            m_content.op("RG");
             m_stroke = rgb;
         }
         const double width = item.penWidthMm * pointsPerMm;
         if (width != m_lineWidth) {
-            HPDF_Page_SetLineWidth(m_page, HPDF_REAL(width));
+            m_content.number(width).op("w");
             m_lineWidth = width;
         }
+    }
+
+    void rectangle(const QRectF &r)
+    {
+        m_content.number(x(r.left()))
+            .number(y(r.bottom()))
+            .number(r.width() * pointsPerMm)
+            .number(r.height() * pointsPerMm)
+            .op("re");
     }
 
     void box(const DrawItem &item)
@@ -321,15 +381,8 @@ private:
             fillColour(item.fill);
         if (outlined)
             pen(item);
-        const QRectF &r = item.rect;
-        HPDF_Page_Rectangle(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.bottom())),
-            HPDF_REAL(r.width() * pointsPerMm), HPDF_REAL(r.height() * pointsPerMm));
-        if (filled && outlined)
-            HPDF_Page_FillStroke(m_page);
-        else if (filled)
-            HPDF_Page_Fill(m_page);
-        else
-            HPDF_Page_Stroke(m_page);
+        rectangle(item.rect);
+        m_content.op(filled && outlined ? "B" : filled ? "f" : "S");
     }
 
     void line(const DrawItem &item)
@@ -339,54 +392,74 @@ private:
         endText();
         pen(item);
         const QRectF &r = item.rect;
-        HPDF_Page_MoveTo(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.top())));
-        HPDF_Page_LineTo(m_page, HPDF_REAL(x(r.right())), HPDF_REAL(y(r.top())));
-        HPDF_Page_Stroke(m_page);
+        m_content.number(x(r.left())).number(y(r.top())).op("m");
+        m_content.number(x(r.right())).number(y(r.top())).op("l");
+        m_content.op("S");
+    }
+
+    // The line in Windows-1252 into m_line (checked encodable in prepare()); its width in thousandths
+    // of the font size.
+    long long encodeLine(const QString &text, LoadedFont &font)
+    {
+        m_line.clear();
+        long long width = 0;
+        for (const QChar ch : text) {
+            const auto c = cp1252(ch.unicode());
+            if (!c)
+                continue;
+            m_line.push_back(*c);
+            width += font.width(static_cast<unsigned char>(*c));
+        }
+        return width;
     }
 
     void text(const DrawItem &item)
     {
         if (item.lines.isEmpty())
             return;
-        const LoadedFont *loaded = font(item.font);
+        LoadedFont *loaded = font(item.font);
         if (!loaded)
             return; // checked in prepare()
         const QRectF &r = item.rect;
         if (item.clip) {
             endText();
-            HPDF_Page_GSave(m_page);
-            HPDF_Page_Rectangle(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.bottom())),
-                HPDF_REAL(r.width() * pointsPerMm), HPDF_REAL(r.height() * pointsPerMm));
-            HPDF_Page_Clip(m_page);
-            HPDF_Page_EndPath(m_page);
+            m_content.op("q");
+            rectangle(r);
+            m_content.op("W").op("n");
         }
         beginText();
         fillColour(item.pen);
         const double size = item.font.points;
         if (m_font != loaded->handle || m_fontSize != size) {
-            HPDF_Page_SetFontAndSize(m_page, loaded->handle, HPDF_REAL(size));
+            const char *name = pageFontName(loaded->handle);
+            if (!name)
+                return; // noted by the error handler
+            m_content.raw("/").raw(name).raw(" ").number(size).op("Tf");
             m_font = loaded->handle;
             m_fontSize = size;
         }
         // The painter puts the first baseline one ascent below the top, as measured by Qt.
         const double ascent = m_metrics.ascent(item.font);
         for (qsizetype i = 0; i < item.lines.size(); ++i) {
-            const auto bytes = encode(item.lines.at(i));
-            if (!bytes || bytes->isEmpty())
+            const long long width = encodeLine(item.lines.at(i), *loaded);
+            if (m_line.empty())
                 continue;
             double left = r.left();
             if (item.alignment != Align::Left) {
-                const HPDF_TextWidth tw = HPDF_Font_TextWidth(
-                    loaded->handle, reinterpret_cast<const HPDF_BYTE *>(bytes->constData()), HPDF_UINT(bytes->size()));
-                const double widthMm = double(tw.width) * size / 1000.0 / pointsPerMm;
+                const double widthMm = double(width) * size / 1000.0 / pointsPerMm;
                 left += item.alignment == Align::Right ? r.width() - widthMm : (r.width() - widthMm) / 2;
             }
             const double baseline = r.top() + double(i) * item.lineHeight + ascent;
-            HPDF_Page_TextOut(m_page, HPDF_REAL(x(left)), HPDF_REAL(y(baseline)), bytes->constData());
+            // Each line start is relative to the one before, counted in whole thousandths: no drift.
+            const long long tx = pdf::toThousandths(x(left)), ty = pdf::toThousandths(y(baseline));
+            m_content.thousandths(tx - m_textX).thousandths(ty - m_textY).op("Td");
+            m_textX = tx;
+            m_textY = ty;
+            m_content.string(m_line).op("Tj");
         }
         if (item.clip) {
             endText();
-            HPDF_Page_GRestore(m_page);
+            m_content.op("Q");
             forgetState();
         }
     }
@@ -395,11 +468,17 @@ private:
     std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocDeleter> m_doc;
     FontMetrics m_metrics;
     std::deque<LoadedFont> m_fonts; // stays in place as it grows
-    const LoadedFont *m_lastFont = nullptr;
+    LoadedFont *m_lastFont = nullptr;
+    std::vector<std::pair<HPDF_Font, const char *>> m_pageFonts;
     HPDF_Page m_page = nullptr;
+    pdf::Content m_content;
+    std::vector<Bytef> m_compressed;
+    std::string m_line;
     double m_pageWidth = 0;
     double m_pageHeight = 0;
     bool m_inText = false;
+    long long m_textX = 0;
+    long long m_textY = 0;
     std::optional<QRgb> m_fill;
     std::optional<QRgb> m_stroke;
     double m_lineWidth = -1;

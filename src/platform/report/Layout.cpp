@@ -127,6 +127,9 @@ void Layouter::startPage()
 {
     Page page;
     page.number = int(m_doc.pages.size()) + 1;
+    // Pages of one report hold about as much as each other: no regrowing item by item.
+    if (!m_doc.pages.empty())
+        page.items.reserve(m_doc.pages.back().items.size());
     m_doc.pages.push_back(std::move(page));
     m_context.pageNumber = m_doc.pages.back().number;
     m_y = m_design.page.marginTop;

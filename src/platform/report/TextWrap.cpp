@@ -68,6 +68,15 @@ void wrapParagraph(
 
 QStringList wrapText(const QString &text, double width, const Font &font, bool wrap, const MeasureText &measure)
 {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        // One paragraph, the usual case: no copies.
+        QStringList lines;
+        if (wrap)
+            wrapParagraph(text, width, font, measure, lines);
+        else
+            lines << text;
+        return lines;
+    }
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));

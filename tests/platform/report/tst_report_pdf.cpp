@@ -276,6 +276,12 @@ private Q_SLOTS:
         QVERIFY(near(pageSize(direct), 0.01));
         QVERIFY(near(pageSize(painted), 0.5));
         QCOMPARE(pdfInfo(direct, "Title"), doc.setup.documentName);
+        // Every page's operators and the embedded fonts are deflated: no operator reads in the clear.
+        QFile file(direct);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(!bytes.contains("\nBT\n") && !bytes.contains(" re\n"));
+        QVERIFY(bytes.count("/FlateDecode") >= qsizetype(doc.pages.size()) + 1);
         QCOMPARE(runTool("pdftotext", {"-layout", direct, "-"}), runTool("pdftotext", {"-layout", painted, "-"}));
         const std::vector<Word> expected = readWords(painted);
         QVERIFY(!expected.empty());

@@ -1,9 +1,15 @@
-// The engine's pure rules: wrapping, band fitting, page breaks, group breaks, sums.
+// The engine's pure rules: wrapping, band fitting, page breaks, group breaks, sums, PDF operands.
+#include "platform/format/FormatSettings.h"
 #include "platform/report/Paging.h"
+#include "platform/report/PdfContent.h"
 #include "platform/report/Sums.h"
 #include "platform/report/TextWrap.h"
+#include "platform/report/ValueText.h"
+
+#include <QDate>
 
 #include <QTest>
+#include <cstring>
 
 using namespace report;
 
@@ -141,6 +147,82 @@ private Q_SLOTS:
         QCOMPARE(sums.value(outerSum).toDouble(), 0.0);
         QCOMPARE(sums.value(innerSum).toDouble(), 0.0);
         QCOMPARE(sums.value(count).toLongLong(), 4);
+    }
+
+    // Remembered texts are the texts formatting gives: the same value under another format, a number
+    // and a date with the same bits, null and invalid values, asked in any order and again.
+    void rememberedValueTexts()
+    {
+        format::current() = format::FormatSettings{};
+        const QDate day(2026, 3, 9);
+        double sameBits = 0;
+        const qint64 julian = day.toJulianDay();
+        std::memcpy(&sameBits, &julian, sizeof sameBits);
+        const std::vector<std::pair<QVariant, QString>> asked{{1200.5, ""}, {1200.5, "#,##0.000"}, {1200.5, "0"},
+            {3, ""}, {3.0, "#,##0.000"}, {-0.0, "0.0"}, {QVariant(day), ""}, {QVariant(day), "dd 'de' mmmm"},
+            {QVariant(day.addDays(1)), ""}, {sameBits, ""}, {QVariant(QMetaType::fromType<double>()), ""},
+            {QVariant(QDate()), ""}, {QVariant(), ""}, {QString("PESO"), ""}};
+        ValueTexts texts;
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < asked.size(); ++i) {
+                const auto &[value, format] = asked[round == 0 ? i : asked.size() - 1 - i];
+                QCOMPARE(texts.text(value, format), valueText(value, format));
+            }
+        }
+        QCOMPARE(texts.text(1200.5, "#,##0.000"), QString("1.200,500"));
+        QCOMPARE(texts.text(QVariant(day), ""), QString("09/03/2026"));
+    }
+
+    // Page operands: thousandths of a point, rounded half away from zero, no trailing zeros, no "-0".
+    void pdfNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("whole") << 684.0 << "684 ";
+        QTest::newRow("zero") << 0.0 << "0 ";
+        QTest::newRow("three decimals") << 268.15314 << "268.153 ";
+        QTest::newRow("trailing zeros dropped") << 0.2500001 << "0.25 ";
+        QTest::newRow("rounds up into the unit") << 0.9996 << "1 ";
+        QTest::newRow("half a thousandth rounds away") << 1.0625 << "1.063 ";
+        QTest::newRow("negative half rounds away") << -1.0625 << "-1.063 ";
+        QTest::newRow("negative") << -84.774 << "-84.774 ";
+        QTest::newRow("negative small") << -0.05 << "-0.05 ";
+        QTest::newRow("negative rounding to zero") << -0.0004 << "0 ";
+        QTest::newRow("leading zero kept") << 0.007 << "0.007 ";
+        QTest::newRow("large") << 123456789.0 << "123456789 ";
+    }
+    void pdfNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, written);
+        pdf::Content content;
+        content.number(value);
+        QCOMPARE(QString::fromStdString(content.bytes()), written);
+    }
+
+    // Literal strings: parentheses and backslashes escaped, line ends as octal, the rest as it is.
+    void pdfString_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("plain") << QByteArray("Lote 12/3") << QByteArray("(Lote 12/3) ");
+        QTest::newRow("parentheses") << QByteArray("(Kg)") << QByteArray("(\\(Kg\\)) ");
+        QTest::newRow("unbalanced") << QByteArray("a)b") << QByteArray("(a\\)b) ");
+        QTest::newRow("backslash") << QByteArray("a\\b") << QByteArray("(a\\\\b) ");
+        QTest::newRow("line ends") << QByteArray("a\r\nb") << QByteArray("(a\\015\\012b) ");
+        QTest::newRow("Windows-1252 bytes kept") << QByteArray("Pe\xe7"
+                                                               "as \x80")
+                                                 << QByteArray("(Pe\xe7"
+                                                               "as \x80) ");
+        QTest::newRow("empty") << QByteArray() << QByteArray("() ");
+    }
+    void pdfString()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, written);
+        pdf::Content content;
+        content.string(std::string_view(bytes.constData(), std::size_t(bytes.size()))).op("Tj");
+        QCOMPARE(QByteArray::fromStdString(content.bytes()), written + "Tj\n");
     }
 };
 
