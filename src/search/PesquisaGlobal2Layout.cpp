@@ -18,11 +18,7 @@ namespace search {
 
 void TF_PesquisaGlobal2::buildLayout()
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(705, 440);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    app::on(this, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
+    buildToolBar(705, 440);
     Pesquisar1->setText(QStringLiteral("&Pesquisar"));
     Localizar1->setText(QStringLiteral("&Localizar"));
     // The search row's menu, not only the search box's.
@@ -31,11 +27,6 @@ void TF_PesquisaGlobal2::buildLayout()
     app::on(Panel1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
 
-    Panel_ToolBar = new framework::ToolBarBand(this);
-    B_OK = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    B_Cancela = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), QStyle::SP_DialogCancelButton);
     B_OK->setFixedWidth(76);
     B_Cancela->setFixedWidth(76);
 

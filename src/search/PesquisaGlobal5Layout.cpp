@@ -30,19 +30,9 @@ void placeCaseModes(QRadioButton *upper, QRadioButton *lower, QRadioButton *iden
 
 void TF_PesquisaGlobal5::buildLayout()
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(540, 438);
+    buildToolBar(540, 438);
     move(209, 128);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    app::on(this, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
-
-    Panel_ToolBar = new framework::ToolBarBand(this);
     Panel_ToolBar->toolBar()->setObjectName(QStringLiteral("ToolBar2"));
-    B_OK = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    B_Cancela = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), QStyle::SP_DialogCancelButton);
     Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8);
     Panel_ToolBar->addDivider(QStringLiteral("Panel2"), 1);
     B_Localiza = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
