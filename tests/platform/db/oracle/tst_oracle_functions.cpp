@@ -1,10 +1,10 @@
 #include "OracleFixture.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/Statement.h"
 
 #include <QDate>
 #include <QTest>
-#include <sqlite3.h>
 
 // Oracle's built-ins as the translated statements compute them, one expression at a time.
 class TestOracleFunctions : public QObject
@@ -214,13 +214,8 @@ void TestOracleFunctions::textResultsKeepEveryByte()
     QFETCH(QString, sqliteExpression);
     QFETCH(QString, expectedHex);
     OracleFixture fx;
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray sql = "SELECT hex(" + sqliteExpression.toUtf8() + ")";
-    QCOMPARE(sqlite3_prepare_v2(fx.handle(), sql.constData(), -1, &statement, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
-    const QString hex = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    QCOMPARE(hex, expectedHex);
+    const QVariant hex = db::sqlite::scalar(fx.handle(), "SELECT hex(" + sqliteExpression + ")");
+    QCOMPARE(hex.toString(), expectedHex);
 }
 
 QTEST_GUILESS_MAIN(TestOracleFunctions)
