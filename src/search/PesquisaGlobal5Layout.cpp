@@ -1,5 +1,6 @@
 #include "PesquisaGlobal5.h"
 
+#include "SearchParts.h"
 #include "framework/SpeedButton.h"
 #include "framework/ToolBarBand.h"
 #include "platform/app/Guard.h"
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace search {
 
@@ -47,12 +47,7 @@ void TF_PesquisaGlobal5::buildLayout()
 
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    frame->addWidget(Panel_ToolBar);
-    frame->addWidget(Panel1);
-    frame->addWidget(DBGrid1, 1);
+    stackParts(this, Panel_ToolBar, Panel1, DBGrid1);
     setTabOrder(ComboBox1, ComboBox2);
     setTabOrder(ComboBox2, Word_Search);
     setTabOrder(Word_Search, RadioMaiuscula);

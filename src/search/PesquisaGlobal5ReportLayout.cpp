@@ -1,5 +1,6 @@
 #include "PesquisaGlobal5Report.h"
 
+#include "SearchParts.h"
 #include "ActiveRowDelegate.h"
 #include "framework/StyleIcon.h"
 #include "framework/SpeedButton.h"
@@ -106,13 +107,7 @@ void TF_PesquisaGlobal5Report::buildLayout()
     ticks->addWidget(b_InverterSelecao);
     ticks->addStretch();
 
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    frame->addWidget(Panel_ToolBar);
-    frame->addWidget(Panel1);
-    frame->addWidget(cxGrid1, 1);
-    frame->addWidget(pnlMultiplasSelecao);
+    stackParts(this, Panel_ToolBar, Panel1, cxGrid1)->addWidget(pnlMultiplasSelecao);
 }
 
 } // namespace search

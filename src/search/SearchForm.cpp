@@ -1,9 +1,9 @@
 #include "SearchForm.h"
 
 #include "KeyRouting.h"
+#include "SearchParts.h"
 #include "framework/SpeedButton.h"
 #include "framework/TitleSort.h"
-#include "framework/ToolBarBand.h"
 #include "platform/app/Abort.h"
 #include "platform/app/Cursor.h"
 #include "platform/app/Guard.h"
@@ -76,15 +76,6 @@ SearchForm::SearchForm(Generation generation, const QStringList &operators, QWid
         [this](const QPoint &at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
 }
 
-QAction *SearchForm::menuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key)
-{
-    auto *item = menu->addAction(caption);
-    item->setObjectName(name);
-    item->setShortcut(key);
-    item->setShortcutContext(Qt::WidgetShortcut); // live only inside the open menu
-    return item;
-}
-
 void SearchForm::buildToolBar(int width, int height)
 {
     setWindowTitle(QStringLiteral("Pesquisa "));
@@ -93,11 +84,7 @@ void SearchForm::buildToolBar(int width, int height)
     app::on(this, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
 
-    Panel_ToolBar = new framework::ToolBarBand(this);
-    B_OK = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    B_Cancela = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), QStyle::SP_DialogCancelButton);
+    Panel_ToolBar = okCancelToolBar(this, B_OK, B_Cancela);
 }
 
 void SearchForm::bindSharedHandlers()

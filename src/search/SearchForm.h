@@ -87,8 +87,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key);
-
     Generation m_generation;
 };
 
