@@ -1,6 +1,6 @@
 #include "PesquisaGlobal.h"
 
-#include "KeyRules.h"
+#include "KeyRouting.h"
 #include "OrdenaGridPorColuna.h"
 #include "SearchStatement.h"
 #include "framework/SpeedButton.h"
@@ -149,40 +149,11 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(grid::Column Column)
 
 void TF_PesquisaGlobal::keyPressEvent(QKeyEvent *event)
 {
-    const QWidget *focused = focusWidget();
-    FocusPlace place = FocusPlace::Elsewhere;
-    if (focused == Word_Search)
-        place = FocusPlace::SearchBox;
-    else if (focused && (focused == DBGrid1 || DBGrid1->isAncestorOf(focused)))
-        place = FocusPlace::Grid;
-    else if (focused && Panel1->isAncestorOf(focused))
-        place = FocusPlace::SearchRow;
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    const KeyAction action
-        = plain ? keyAction(Generation::First, place, event->key(), Pesquisar1->isEnabled()) : KeyAction::None;
-    if (action == KeyAction::None) {
+    const KeyHandlers handlers{[this] { Pesquisar1Click(); }, [this] { Pesquisar2Click(); }, [this] { OK1Click(); },
+        [this] { Cancela1Click(); }};
+    const FocusPlace place = focusPlaceOf(focusWidget(), Word_Search, DBGrid1, Panel1);
+    if (!routeKey(event, Generation::First, place, Pesquisar1->isEnabled(), handlers))
         framework::Form::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    app::guard([&] {
-        switch (action) {
-        case KeyAction::Search:
-            Pesquisar1Click();
-            break;
-        case KeyAction::SearchThenGrid:
-            Pesquisar2Click();
-            break;
-        case KeyAction::Confirm:
-            OK1Click();
-            break;
-        case KeyAction::Cancel:
-            Cancela1Click();
-            break;
-        case KeyAction::None:
-            break;
-        }
-    });
 }
 
 } // namespace search

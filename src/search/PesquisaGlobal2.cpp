@@ -28,14 +28,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : SearchForm(Generation:
 
 void TF_PesquisaGlobal2::bindHandlers()
 {
-    B_OK->setOnClick([this](QObject *) { B_OKClick(); });
-    B_Cancela->setOnClick([this](QObject *) { B_CancelaClick(); });
+    bindSharedHandlers();
     app::on(B_Pesquisa, &QAbstractButton::clicked, this, &TF_PesquisaGlobal2::B_PesquisaClick);
     app::on(DBGrid1, &QAbstractItemView::doubleClicked, this, &TF_PesquisaGlobal2::DBGrid1DblClick);
-    app::on(OK1, &QAction::triggered, this, &TF_PesquisaGlobal2::OK1Click);
-    app::on(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal2::Cancela1Click);
-    app::on(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal2::Pesquisar1Click);
-    app::on(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal2::Localizar1Click);
     app::on(DBGrid1, &grid::TDBGrid::titleClicked, this, &TF_PesquisaGlobal2::DBGrid1TitleClick);
     // The columns are made afresh at every opening: the titles readable.
     app::on(Query, &db::Query::opened, this, [this] { DBGrid1->resizeColumnsToContents(); });
@@ -74,16 +69,6 @@ void TF_PesquisaGlobal2::FormShow()
         Word_Search->setFocus();
 }
 
-void TF_PesquisaGlobal2::B_OKClick()
-{
-    app::endModal(*this, app::ModalResult::OK);
-}
-
-void TF_PesquisaGlobal2::B_CancelaClick()
-{
-    app::endModal(*this, app::ModalResult::Cancel);
-}
-
 void TF_PesquisaGlobal2::DBGrid1DblClick()
 {
     B_OKClick();
@@ -93,16 +78,6 @@ void TF_PesquisaGlobal2::DBGrid1KeyDown(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         B_OKClick();
-}
-
-void TF_PesquisaGlobal2::OK1Click()
-{
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal2::Cancela1Click()
-{
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal2::Pesquisar1Click()
@@ -125,26 +100,6 @@ void TF_PesquisaGlobal2::B_PesquisaClick()
 void TF_PesquisaGlobal2::DBGrid1TitleClick(grid::Column Column)
 {
     sortByTitle(Column);
-}
-
-void TF_PesquisaGlobal2::runKeyAction(KeyAction action)
-{
-    switch (action) {
-    case KeyAction::Search:
-        Pesquisar1Click();
-        break;
-    case KeyAction::SearchThenGrid:
-        Localizar1Click();
-        break;
-    case KeyAction::Confirm:
-        OK1Click();
-        break;
-    case KeyAction::Cancel:
-        Cancela1Click();
-        break;
-    case KeyAction::None:
-        break;
-    }
 }
 
 } // namespace search

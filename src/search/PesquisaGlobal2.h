@@ -7,11 +7,6 @@
 
 class QToolButton;
 
-namespace framework {
-class TSpeedButton;
-class ToolBarBand;
-} // namespace framework
-
 namespace search {
 
 // The second-generation search dialog (F_PesquisaGlobal2): the fifth's search and sort with its own
@@ -29,27 +24,19 @@ public:
         const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, search::pgStyle Style);
     Q_INVOKABLE QString Predicado(const QString &operador, const QString &valor) const;
 
-    framework::ToolBarBand *Panel_ToolBar;
-    framework::TSpeedButton *B_OK;
-    framework::TSpeedButton *B_Cancela;
     QToolButton *B_Pesquisa;
 
 public Q_SLOTS:
     void FormShow();
-    void B_OKClick();
-    void B_CancelaClick();
     void DBGrid1DblClick();
     void DBGrid1KeyDown(int key);
-    void OK1Click();
-    void Cancela1Click();
-    void Pesquisar1Click();
-    void Localizar1Click();
+    void Pesquisar1Click() override;
+    void Localizar1Click() override;
     void B_PesquisaClick();
     void DBGrid1TitleClick(grid::Column Column);
 
 protected:
     void onShow() override { FormShow(); }
-    void runKeyAction(KeyAction action) override;
 
 private:
     void buildLayout();

@@ -1,7 +1,7 @@
 #include "PesquisaGlobal2.h"
 
+#include "SearchParts.h"
 #include "framework/SpeedButton.h"
-#include "framework/StyleIcon.h"
 #include "framework/ToolBarBand.h"
 #include "platform/app/Guard.h"
 #include "platform/grid/DBGrid.h"
@@ -12,17 +12,12 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace search {
 
 void TF_PesquisaGlobal2::buildLayout()
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(705, 440);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    app::on(this, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
+    buildToolBar(705, 440);
     Pesquisar1->setText(QStringLiteral("&Pesquisar"));
     Localizar1->setText(QStringLiteral("&Localizar"));
     // The search row's menu, not only the search box's.
@@ -31,11 +26,6 @@ void TF_PesquisaGlobal2::buildLayout()
     app::on(Panel1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { PopupMenu2->popup(Panel1->mapToGlobal(at)); });
 
-    Panel_ToolBar = new framework::ToolBarBand(this);
-    B_OK = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    B_Cancela = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), QStyle::SP_DialogCancelButton);
     B_OK->setFixedWidth(76);
     B_Cancela->setFixedWidth(76);
 
@@ -46,24 +36,13 @@ void TF_PesquisaGlobal2::buildLayout()
     bold.setBold(true);
     ComboBox2->setFont(bold);
     Word_Search->setGeometry(234, 3, 196, 21);
-    B_Pesquisa = new QToolButton(Panel1);
-    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
-    B_Pesquisa->setIcon(framework::styleIcon(QStyle::SP_FileDialogContentsView, B_Pesquisa));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Pesquisa->setAutoRaise(true);
-    B_Pesquisa->setFocusPolicy(Qt::NoFocus);
+    B_Pesquisa = searchButton(Panel1);
     B_Pesquisa->setGeometry(350, 27, 81, 21);
     RadioMaiuscula->setGeometry(9, 28, 100, 17);
     RadioMinuscula->setGeometry(110, 28, 100, 17);
     RadioIdentico->setGeometry(216, 28, 100, 17);
 
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    frame->addWidget(Panel_ToolBar);
-    frame->addWidget(Panel1);
-    frame->addWidget(DBGrid1, 1);
+    stackParts(this, Panel_ToolBar, Panel1, DBGrid1);
 }
 
 } // namespace search

@@ -1,7 +1,6 @@
 #include "PesquisaGlobal5.h"
 
 #include "framework/SpeedButton.h"
-#include "platform/app/Abort.h"
 #include "platform/app/Guard.h"
 #include "platform/app/ModalResult.h"
 #include "platform/db/Query.h"
@@ -29,14 +28,9 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : SearchForm(Generation:
 
 void TF_PesquisaGlobal5::bindHandlers()
 {
-    B_OK->setOnClick([this](QObject *) { B_OKClick(); });
-    B_Cancela->setOnClick([this](QObject *) { B_CancelaClick(); });
+    bindSharedHandlers();
     B_Localiza->setOnClick([this](QObject *) { B_LocalizaClick(); });
     app::on(DBGrid1, &QAbstractItemView::doubleClicked, this, &TF_PesquisaGlobal5::DBGrid1DblClick);
-    app::on(OK1, &QAction::triggered, this, &TF_PesquisaGlobal5::OK1Click);
-    app::on(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal5::Cancela1Click);
-    app::on(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal5::Pesquisar1Click);
-    app::on(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal5::Localizar1Click);
     app::on(Word_Search, &QLineEdit::textChanged, this, &TF_PesquisaGlobal5::Word_SearchChange);
     app::on(DBGrid1, &grid::TDBGrid::titleClicked, this, &TF_PesquisaGlobal5::DBGrid1TitleClick);
     // After the grid's own reset, so the columns it hides are the new ones.
@@ -92,29 +86,9 @@ void TF_PesquisaGlobal5::FormShow()
     }
 }
 
-void TF_PesquisaGlobal5::B_OKClick()
-{
-    app::endModal(*this, app::ModalResult::OK);
-}
-
-void TF_PesquisaGlobal5::B_CancelaClick()
-{
-    app::endModal(*this, app::ModalResult::Cancel);
-}
-
 void TF_PesquisaGlobal5::DBGrid1DblClick()
 {
     B_OKClick();
-}
-
-void TF_PesquisaGlobal5::OK1Click()
-{
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal5::Cancela1Click()
-{
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal5::Pesquisar1Click()
@@ -133,16 +107,6 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     searchWithRow();
     singleResultRule();
-}
-
-void TF_PesquisaGlobal5::singleResultRule()
-{
-    if (Query->isEmpty())
-        return;
-    Query->first();
-    if (Query->recordCount() >= 2)
-        app::silentAbort(); // the list stays on its first row for the user to choose
-    B_OKClick();
 }
 
 void TF_PesquisaGlobal5::Word_SearchChange()
@@ -166,26 +130,6 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
     for (int i = 0; i < Query->fieldCount(); ++i)
         DBGrid1->setColumnHidden(i, Query->field(i).fieldName().toUpper() == u"ROWID");
     DBGrid1->resizeColumnsToContents(); // the titles readable, as the columns are made afresh
-}
-
-void TF_PesquisaGlobal5::runKeyAction(KeyAction action)
-{
-    switch (action) {
-    case KeyAction::Search:
-        Pesquisar1Click();
-        break;
-    case KeyAction::SearchThenGrid:
-        Localizar1Click();
-        break;
-    case KeyAction::Confirm:
-        OK1Click();
-        break;
-    case KeyAction::Cancel:
-        Cancela1Click();
-        break;
-    case KeyAction::None:
-        break;
-    }
 }
 
 } // namespace search

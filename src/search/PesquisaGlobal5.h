@@ -5,11 +5,8 @@
 
 #include <QVariant>
 
-class QFrame;
-
 namespace framework {
 class TSpeedButton;
-class ToolBarBand;
 } // namespace framework
 
 namespace search {
@@ -30,20 +27,13 @@ public:
         search::pgStyle Style, const QString &OrderField = QString());
     Q_INVOKABLE QString Predicado(const QString &operador, const QString &valor) const;
 
-    framework::ToolBarBand *Panel_ToolBar;
-    framework::TSpeedButton *B_OK;
-    framework::TSpeedButton *B_Cancela;
     framework::TSpeedButton *B_Localiza;
 
 public Q_SLOTS:
     void FormShow();
-    void B_OKClick();
-    void B_CancelaClick();
     void DBGrid1DblClick();
-    void OK1Click();
-    void Cancela1Click();
-    void Pesquisar1Click();
-    void Localizar1Click();
+    void Pesquisar1Click() override;
+    void Localizar1Click() override;
     void B_LocalizaClick();
     void Word_SearchChange();
     void Word_SearchKeyDown(int key);
@@ -52,13 +42,11 @@ public Q_SLOTS:
 
 protected:
     void onShow() override { FormShow(); }
-    void runKeyAction(KeyAction action) override;
 
 private:
     void buildLayout();
     void bindHandlers();
     void setUpColumnList(int DefaultField, int DefaultOperator);
-    void singleResultRule();
 };
 
 } // namespace search

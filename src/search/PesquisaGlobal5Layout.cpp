@@ -1,5 +1,6 @@
 #include "PesquisaGlobal5.h"
 
+#include "SearchParts.h"
 #include "framework/SpeedButton.h"
 #include "framework/ToolBarBand.h"
 #include "platform/app/Guard.h"
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace search {
 
@@ -30,19 +30,9 @@ void placeCaseModes(QRadioButton *upper, QRadioButton *lower, QRadioButton *iden
 
 void TF_PesquisaGlobal5::buildLayout()
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(540, 438);
+    buildToolBar(540, 438);
     move(209, 128);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    app::on(this, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
-
-    Panel_ToolBar = new framework::ToolBarBand(this);
     Panel_ToolBar->toolBar()->setObjectName(QStringLiteral("ToolBar2"));
-    B_OK = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    B_Cancela = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), QStyle::SP_DialogCancelButton);
     Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8);
     Panel_ToolBar->addDivider(QStringLiteral("Panel2"), 1);
     B_Localiza = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
@@ -57,12 +47,7 @@ void TF_PesquisaGlobal5::buildLayout()
 
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    frame->addWidget(Panel_ToolBar);
-    frame->addWidget(Panel1);
-    frame->addWidget(DBGrid1, 1);
+    stackParts(this, Panel_ToolBar, Panel1, DBGrid1);
     setTabOrder(ComboBox1, ComboBox2);
     setTabOrder(ComboBox2, Word_Search);
     setTabOrder(Word_Search, RadioMaiuscula);

@@ -4,7 +4,6 @@
 #include "PesquisaGlobal5.h"
 #include "framework/SpeedButton.h"
 #include "framework/TitleSort.h"
-#include "platform/app/Abort.h"
 #include "platform/app/Cursor.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/Guard.h"
@@ -46,13 +45,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
 
 void TF_PesquisaGlobal5Report::bindHandlers()
 {
-    B_OK->setOnClick([this](QObject *) { B_OKClick(); });
-    B_Cancela->setOnClick([this](QObject *) { B_CancelaClick(); });
+    bindSharedHandlers();
     B_Localiza->setOnClick([this](QObject *) { B_LocalizaClick(); });
-    app::on(OK1, &QAction::triggered, this, &TF_PesquisaGlobal5Report::OK1Click);
-    app::on(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal5Report::Cancela1Click);
-    app::on(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal5Report::Pesquisar1Click);
-    app::on(Localizar1, &QAction::triggered, this, &TF_PesquisaGlobal5Report::Localizar1Click);
     app::on(Word_Search, &QLineEdit::textChanged, this, &TF_PesquisaGlobal5Report::Word_SearchChange);
     app::on(chkAtivos, &QCheckBox::toggled, this, &TF_PesquisaGlobal5Report::chkAtivosClick);
     app::on(chkInativos, &QCheckBox::toggled, this, &TF_PesquisaGlobal5Report::chkInativosClick);
@@ -246,32 +240,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
             Query->sql() << QString();
     }
     Query->open();
-    if (Query->isEmpty())
-        return;
-    Query->first();
-    if (Query->recordCount() >= 2)
-        app::silentAbort();
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal5Report::B_OKClick()
-{
-    app::endModal(*this, app::ModalResult::OK);
-}
-
-void TF_PesquisaGlobal5Report::B_CancelaClick()
-{
-    app::endModal(*this, app::ModalResult::Cancel);
-}
-
-void TF_PesquisaGlobal5Report::OK1Click()
-{
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal5Report::Cancela1Click()
-{
-    B_CancelaClick();
+    singleResultRule();
 }
 
 void TF_PesquisaGlobal5Report::Pesquisar1Click()
@@ -340,26 +309,6 @@ void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick()
 void TF_PesquisaGlobal5Report::b_InverterSelecaoClick()
 {
     setTicks([](int current) { return current != 0 ? 0 : 1; });
-}
-
-void TF_PesquisaGlobal5Report::runKeyAction(KeyAction action)
-{
-    switch (action) {
-    case KeyAction::Search:
-        Pesquisar1Click();
-        break;
-    case KeyAction::SearchThenGrid:
-        Localizar1Click();
-        break;
-    case KeyAction::Confirm:
-        OK1Click();
-        break;
-    case KeyAction::Cancel:
-        Cancela1Click();
-        break;
-    case KeyAction::None:
-        break;
-    }
 }
 
 } // namespace search

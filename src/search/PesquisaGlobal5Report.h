@@ -11,7 +11,6 @@ class QToolButton;
 
 namespace framework {
 class TSpeedButton;
-class ToolBarBand;
 } // namespace framework
 
 namespace search {
@@ -36,9 +35,6 @@ public:
 
     TParametrosPesquisa parametrosPesquisa;
 
-    framework::ToolBarBand *Panel_ToolBar;
-    framework::TSpeedButton *B_OK;
-    framework::TSpeedButton *B_Cancela;
     framework::TSpeedButton *B_Localiza;
     grid::TDBGrid *cxGrid1;
     QWidget *Panel3;
@@ -55,12 +51,8 @@ public Q_SLOTS:
     void FormCreate();
     void FormShow();
     void FormCloseQuery(int modalResult);
-    void B_OKClick();
-    void B_CancelaClick();
-    void OK1Click();
-    void Cancela1Click();
-    void Pesquisar1Click();
-    void Localizar1Click();
+    void Pesquisar1Click() override;
+    void Localizar1Click() override;
     void Word_SearchChange();
     void Word_SearchKeyDown(int key);
     void B_LocalizaClick();
@@ -76,7 +68,6 @@ protected:
     void onCreate() override { FormCreate(); }
     void onShow() override { FormShow(); }
     void done(int result) override;
-    void runKeyAction(KeyAction action) override;
 
 private:
     void buildLayout();

@@ -1,5 +1,6 @@
 #include "PesquisaGlobal5Report.h"
 
+#include "SearchParts.h"
 #include "ActiveRowDelegate.h"
 #include "framework/StyleIcon.h"
 #include "framework/SpeedButton.h"
@@ -34,19 +35,9 @@ QToolButton *tickButton(QWidget *parent, const QString &name, const QString &hin
 
 void TF_PesquisaGlobal5Report::buildLayout()
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(526, 380);
+    buildToolBar(526, 380);
     move(209, 128);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    app::on(this, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
-
-    Panel_ToolBar = new framework::ToolBarBand(this);
     Panel_ToolBar->toolBar()->setObjectName(QStringLiteral("ToolBar2"));
-    B_OK = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    B_Cancela = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), QStyle::SP_DialogCancelButton);
     Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8);
     B_Localiza = Panel_ToolBar->addSpeedButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
         QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
@@ -116,13 +107,7 @@ void TF_PesquisaGlobal5Report::buildLayout()
     ticks->addWidget(b_InverterSelecao);
     ticks->addStretch();
 
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    frame->addWidget(Panel_ToolBar);
-    frame->addWidget(Panel1);
-    frame->addWidget(cxGrid1, 1);
-    frame->addWidget(pnlMultiplasSelecao);
+    stackParts(this, Panel_ToolBar, Panel1, cxGrid1)->addWidget(pnlMultiplasSelecao);
 }
 
 } // namespace search

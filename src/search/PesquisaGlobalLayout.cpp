@@ -1,7 +1,7 @@
 #include "PesquisaGlobal.h"
 
+#include "SearchParts.h"
 #include "framework/SpeedButton.h"
-#include "framework/StyleIcon.h"
 #include "framework/ToolBarBand.h"
 #include "platform/app/Guard.h"
 #include "platform/grid/DBGrid.h"
@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace search {
 
@@ -29,15 +28,6 @@ QRadioButton *searchMode(QWidget *parent, const QString &name, const QString &ca
     mode->setGeometry(left, 18, 105, 17);
     return mode;
 }
-
-QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key)
-{
-    auto *item = menu->addAction(caption);
-    item->setObjectName(name);
-    item->setShortcut(key);
-    item->setShortcutContext(Qt::WidgetShortcut); // the window routes the keys itself
-    return item;
-}
 } // namespace
 
 void TF_PesquisaGlobal::buildLayout()
@@ -45,11 +35,7 @@ void TF_PesquisaGlobal::buildLayout()
     setWindowTitle(QStringLiteral("Pesquisa "));
     resize(426, 336);
 
-    Panel_ToolBar = new framework::ToolBarBand(this);
-    B_OK = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    B_Cancela = Panel_ToolBar->addSpeedButton(
-        QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), QStyle::SP_DialogCancelButton);
+    Panel_ToolBar = okCancelToolBar(this, B_OK, B_Cancela);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -67,25 +53,14 @@ void TF_PesquisaGlobal::buildLayout()
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setGeometry(1, 39, 311, 21);
-    B_Pesquisa = new QToolButton(Panel1);
-    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
-    B_Pesquisa->setIcon(framework::styleIcon(QStyle::SP_FileDialogContentsView, B_Pesquisa));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Pesquisa->setAutoRaise(true);
-    B_Pesquisa->setFocusPolicy(Qt::NoFocus);
+    B_Pesquisa = searchButton(Panel1);
     B_Pesquisa->setGeometry(319, 39, 90, 21);
 
     DBGrid1 = new grid::TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSet(Query);
 
-    auto *frame = new QVBoxLayout(this);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->setSpacing(0);
-    frame->addWidget(Panel_ToolBar);
-    frame->addWidget(Panel1);
-    frame->addWidget(DBGrid1, 1);
+    stackParts(this, Panel_ToolBar, Panel1, DBGrid1);
 }
 
 void TF_PesquisaGlobal::buildMenus()

@@ -1,8 +1,13 @@
 #include "SearchForm.h"
 
+#include "KeyRouting.h"
+#include "SearchParts.h"
+#include "framework/SpeedButton.h"
 #include "framework/TitleSort.h"
+#include "platform/app/Abort.h"
 #include "platform/app/Cursor.h"
 #include "platform/app/Guard.h"
+#include "platform/app/ModalResult.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
 
@@ -71,13 +76,56 @@ SearchForm::SearchForm(Generation generation, const QStringList &operators, QWid
         [this](const QPoint &at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
 }
 
-QAction *SearchForm::menuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key)
+void SearchForm::buildToolBar(int width, int height)
 {
-    auto *item = menu->addAction(caption);
-    item->setObjectName(name);
-    item->setShortcut(key);
-    item->setShortcutContext(Qt::WidgetShortcut); // live only inside the open menu
-    return item;
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    resize(width, height);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    app::on(this, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { PopupMenu1->popup(mapToGlobal(at)); });
+
+    Panel_ToolBar = okCancelToolBar(this, B_OK, B_Cancela);
+}
+
+void SearchForm::bindSharedHandlers()
+{
+    B_OK->setOnClick([this](QObject *) { B_OKClick(); });
+    B_Cancela->setOnClick([this](QObject *) { B_CancelaClick(); });
+    app::on(OK1, &QAction::triggered, this, &SearchForm::OK1Click);
+    app::on(Cancela1, &QAction::triggered, this, &SearchForm::Cancela1Click);
+    // Through the virtual call: each dialog's own handler.
+    app::on(Pesquisar1, &QAction::triggered, this, [this] { Pesquisar1Click(); });
+    app::on(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(); });
+}
+
+void SearchForm::B_OKClick()
+{
+    app::endModal(*this, app::ModalResult::OK);
+}
+
+void SearchForm::B_CancelaClick()
+{
+    app::endModal(*this, app::ModalResult::Cancel);
+}
+
+void SearchForm::OK1Click()
+{
+    B_OKClick();
+}
+
+void SearchForm::Cancela1Click()
+{
+    B_CancelaClick();
+}
+
+void SearchForm::singleResultRule()
+{
+    if (Query->isEmpty())
+        return;
+    Query->first();
+    if (Query->recordCount() >= 2)
+        app::silentAbort(); // the list stays on its first row for the user to choose
+    B_OKClick();
 }
 
 CaseMode SearchForm::caseMode() const
@@ -129,31 +177,13 @@ bool SearchForm::wordSearchMode() const
     return Pesquisar1->isEnabled();
 }
 
-FocusPlace SearchForm::focusPlace() const
-{
-    const QWidget *focused = focusWidget();
-    if (!focused)
-        return FocusPlace::Elsewhere;
-    if (focused == Word_Search)
-        return FocusPlace::SearchBox;
-    if (DBGrid1->isAncestorOf(focused) || focused == DBGrid1)
-        return FocusPlace::Grid;
-    if (Panel1->isAncestorOf(focused))
-        return FocusPlace::SearchRow;
-    return FocusPlace::Elsewhere;
-}
-
 void SearchForm::keyPressEvent(QKeyEvent *event)
 {
-    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const KeyAction action
-        = modifiers ? KeyAction::None : keyAction(m_generation, focusPlace(), event->key(), wordSearchMode());
-    if (action == KeyAction::None) {
+    const KeyHandlers handlers{[this] { Pesquisar1Click(); }, [this] { Localizar1Click(); }, [this] { OK1Click(); },
+        [this] { Cancela1Click(); }};
+    const FocusPlace place = focusPlaceOf(focusWidget(), Word_Search, DBGrid1, Panel1);
+    if (!routeKey(event, m_generation, place, wordSearchMode(), handlers))
         framework::Form::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    app::guard([&] { runKeyAction(action); });
 }
 
 } // namespace search

@@ -17,13 +17,17 @@ class Query;
 namespace grid {
 class TDBGrid;
 }
+namespace framework {
+class TSpeedButton;
+class ToolBarBand;
+} // namespace framework
 
 namespace search {
 
 // What the search dialogs share: the query on Data_Base with its grid, the search row's controls
-// (column list, operator list, search box, case modes), the context menus and their keys, and the
-// search and sort that rewrite the statement's marker lines. Each dialog places the controls in its
-// own layout and binds its own handlers.
+// (column list, operator list, search box, case modes), the tool bar's OK and Cancela, the context
+// menus and their keys, and the search and sort that rewrite the statement's marker lines. Each
+// dialog places the controls in its own layout and has its own search handlers.
 class SearchForm : public framework::Form
 {
     Q_OBJECT
@@ -43,11 +47,31 @@ public:
     QAction *OK1;
     QAction *Cancela1;
     QAction *Localizar1;
+    framework::ToolBarBand *Panel_ToolBar = nullptr;
+    framework::TSpeedButton *B_OK = nullptr;
+    framework::TSpeedButton *B_Cancela = nullptr;
 
     CaseMode caseMode() const;
 
+public Q_SLOTS:
+    void B_OKClick();
+    void B_CancelaClick();
+    void OK1Click();
+    void Cancela1Click();
+    // F3 and the grid's menu; Enter in the search box and its menu: each dialog's own search.
+    virtual void Pesquisar1Click() = 0;
+    virtual void Localizar1Click() = 0;
+
 protected:
     SearchForm(Generation generation, const QStringList &operators, QWidget *parent);
+
+    // The window's menu, and the tool bar with OK and Cancela: the dialog adds the rest.
+    void buildToolBar(int width, int height);
+    // OK and Cancela from the tool bar and the grid's menu, the menus' search items: after the layout.
+    void bindSharedHandlers();
+    // The fifth generation's rule after a search: no row leaves the dialog open, one row confirms
+    // it, more rows end the action silently with the list on its first row.
+    void singleResultRule();
 
     // The search condition from the row's controls replaces the previous one, and the query opens
     // again, under the SQL-wait cursor.
@@ -59,14 +83,10 @@ protected:
     // Selects a 1-based position; one outside the list leaves no selection.
     static void selectPosition(QComboBox *list, int position);
 
-    virtual void runKeyAction(KeyAction action) = 0;
     bool wordSearchMode() const;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    FocusPlace focusPlace() const;
-    QAction *menuItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key);
-
     Generation m_generation;
 };
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 
@@ -49,14 +50,23 @@ inline std::optional<double> numberOf(sqlite3_value *value)
     return numberFromText(QByteArrayView(data, sqlite3_value_bytes(value)));
 }
 
+// UTF-8 text of `size` bytes followed by a NUL as the result. SQLite marks a text result as ending
+// in a NUL only when given no length, and copies an unmarked one anew whenever it is read as C text
+// (LIKE does so for every row): the length is left to SQLite unless the text holds a NUL itself.
+inline void resultTerminatedText(sqlite3_context *ctx, const char *utf8, int size, void (*destructor)(void *))
+{
+    const bool innerNul = std::memchr(utf8, 0, size_t(size)) != nullptr;
+    sqlite3_result_text(ctx, utf8, innerNul ? size : -1, destructor);
+}
+
 // UTF-8 text as the result. Empty text gives null: the ERP's database has no empty string, so a
 // function that builds an empty text answers null, as the database's own functions do.
 inline void resultText(sqlite3_context *ctx, const QByteArray &utf8)
 {
     if (utf8.isEmpty())
         sqlite3_result_null(ctx);
-    else
-        sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    else // a QByteArray's data always ends in a NUL
+        resultTerminatedText(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 inline void resultText(sqlite3_context *ctx, const QString &text)

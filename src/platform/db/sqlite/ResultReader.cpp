@@ -56,14 +56,13 @@ void ResultReader::readRow()
                 if (!earlier[c].isNull())
                     earlier[c] = earlier[c].toDouble();
         }
-        row[c] = readValue(int(c));
+        row[c] = readValue(int(c), storage);
     }
     m_result.rows.push_back(std::move(row));
 }
 
-QVariant ResultReader::readValue(int column)
+QVariant ResultReader::readValue(int column, int storage)
 {
-    const int storage = m_statement.storageClass(column);
     if (storage == SQLITE_NULL)
         return {};
     switch (m_types[size_t(column)]) {

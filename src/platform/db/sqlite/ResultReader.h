@@ -23,7 +23,7 @@ public:
     ResultSet finish();
 
 private:
-    QVariant readValue(int column);
+    QVariant readValue(int column, int storage);
 
     const Statement &m_statement;
     ResultSet m_result;

@@ -1,6 +1,7 @@
 #include "OracleFixture.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/Statement.h"
 
 #include <QDate>
 #include <QTest>
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void sysdateFollowsClockOffset();
     void likeIsCaseSensitive_data();
     void likeIsCaseSensitive();
+    void textResultsKeepEveryByte_data();
+    void textResultsKeepEveryByte();
 };
 
 void TestOracleFunctions::expressions_data()
@@ -188,6 +191,31 @@ void TestOracleFunctions::likeIsCaseSensitive()
     const auto result = fx.run(QStringLiteral("SELECT 1 FROM DUAL WHERE :v LIKE :p"),
                                {{QStringLiteral("v"), value}, {QStringLiteral("p"), pattern}});
     QCOMPARE(!result.rows.empty(), matches);
+}
+
+// A text result is handed to SQLite without its length when it ends at its first NUL; a text with
+// a NUL inside must still arrive whole, and LIKE must still see every result.
+void TestOracleFunctions::textResultsKeepEveryByte_data()
+{
+    QTest::addColumn<QString>("sqliteExpression");
+    QTest::addColumn<QString>("expectedHex");
+    QTest::newRow("upper, Latin-1") << "ora_upper('aç')" << "41C387";
+    QTest::newRow("upper, NUL inside") << "ora_upper(char(97, 0, 98))" << "410042";
+    QTest::newRow("lower, NUL inside") << "ora_lower(char(65, 0, 66))" << "610062";
+    QTest::newRow("upper beyond Latin-1, NUL inside") << "ora_upper(char(969, 0, 97))" << "CEA90041";
+    QTest::newRow("concat, NUL inside") << "ora_concat(char(97, 0), 'b')" << "610062";
+    QTest::newRow("replace, NUL inside") << "replace(char(97, 0, 97), 'a', 'b')" << "620062";
+    QTest::newRow("like over upper") << "ora_upper('mercado 7 ltda') LIKE '%CADO 7%'" << "31";
+    QTest::newRow("like over upper, no match") << "ora_upper('mercado 8 ltda') LIKE '%CADO 7%'" << "30";
+}
+
+void TestOracleFunctions::textResultsKeepEveryByte()
+{
+    QFETCH(QString, sqliteExpression);
+    QFETCH(QString, expectedHex);
+    OracleFixture fx;
+    const QVariant hex = db::sqlite::scalar(fx.handle(), "SELECT hex(" + sqliteExpression + ")");
+    QCOMPARE(hex.toString(), expectedHex);
 }
 
 QTEST_GUILESS_MAIN(TestOracleFunctions)

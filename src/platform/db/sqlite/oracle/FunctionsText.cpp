@@ -35,7 +35,7 @@ template <bool Upper> bool changeLatinCase(sqlite3_context *ctx, sqlite3_value *
         sqlite3_result_null(ctx);
         return true;
     }
-    auto *out = static_cast<unsigned char *>(sqlite3_malloc(size));
+    auto *out = static_cast<unsigned char *>(sqlite3_malloc(size + 1));
     if (!out) {
         sqlite3_result_error_nomem(ctx);
         return true;
@@ -67,7 +67,8 @@ template <bool Upper> bool changeLatinCase(sqlite3_context *ctx, sqlite3_value *
             out[i + 1] = low <= 0x9E && low != 0x97 ? low + 0x20 : low;
         ++i;
     }
-    sqlite3_result_text(ctx, reinterpret_cast<const char *>(out), size, sqlite3_free);
+    out[size] = 0;
+    resultTerminatedText(ctx, reinterpret_cast<const char *>(out), size, sqlite3_free);
     return true;
 }
 
@@ -366,7 +367,7 @@ void replace(sqlite3_context *ctx, int, sqlite3_value **argv)
     out.append(text.constData() + from, text.size() - from);
     if (out.size() > maxTextBytes)
         return resultTooLong(ctx);
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    resultTerminatedText(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
 bool looksLikeDateModel(const QByteArray &model)
