@@ -291,7 +291,7 @@ private Q_SLOTS:
     void plugInLookupsOnEitherDriver()
     {
         QList<QVariantList> results;
-        for (const QString alias : {QStringLiteral("EMB"), QStringLiteral("ODBC_DEV")}) {
+        for (const QString &alias : {QStringLiteral("EMB"), QStringLiteral("ODBC_DEV")}) {
             std::unique_ptr<db::Database> database = connect(alias, {}, QStringLiteral("Data_Base"));
             QVariant region;
             plugin::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
