@@ -76,6 +76,7 @@ private Q_SLOTS:
     void unsupportedConstructsAreNamed_data();
     void unsupportedConstructsAreNamed();
     void cachesByText();
+    void cacheStaysBounded();
     void plainStatementsPassThrough_data();
     void plainStatementsPassThrough();
     void quotesInLiteralsChangeNothing();
@@ -371,6 +372,18 @@ void TestOracleTranslator::cachesByText()
     const auto first = fx.translator().translate(sql);
     QCOMPARE(fx.translator().translate(sql).get(), first.get());
     QVERIFY(fx.translator().translate(sql + QLatin1Char(' ')).get() != first.get());
+}
+
+void TestOracleTranslator::cacheStaysBounded()
+{
+    // A whole day of searches, each with its own text: what the cache held must really be freed.
+    OracleFixture fx;
+    std::weak_ptr<const db::sqlite::oracle::Translation> first
+        = fx.translator().translate(QStringLiteral("select nvl(null, 0) from dual"));
+    QVERIFY(!first.expired());
+    for (qsizetype i = 1; i <= db::sqlite::oracle::Translator::cacheLimit; ++i)
+        fx.translator().translate(QStringLiteral("select nvl(null, %1) from dual").arg(i));
+    QVERIFY(first.expired());
 }
 
 void TestOracleTranslator::plainStatementsPassThrough_data()

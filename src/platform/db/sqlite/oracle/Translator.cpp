@@ -19,9 +19,6 @@ struct Translator::Cache
 };
 
 namespace {
-// Search dialogs make a new text for every search: keep the cache from growing without end.
-constexpr qsizetype maxCachedStatements = 2000;
-
 [[noreturn]] void raiseInternal(const char *what)
 {
     raiseOra(600, QStringLiteral("internal error code, arguments: [translator], [%1]").arg(QLatin1String(what)));
@@ -161,7 +158,7 @@ std::shared_ptr<const Translation> Translator::translate(const QString &oracleSq
             translation->statements.front() = withPlainBlanks(oracleSql, tokens);
     }
     if (cacheable) {
-        if (m_cache->entries.size() >= maxCachedStatements)
+        if (m_cache->entries.size() >= cacheLimit)
             m_cache->entries.clear();
         m_cache->entries.insert(oracleSql, translation);
     }

@@ -44,6 +44,10 @@ using TableColumnsLookup
 class DB_EXPORT Translator
 {
 public:
+    // Search dialogs make a new text for every search: past this many translations the cache
+    // starts over rather than grow for as long as the program runs.
+    static constexpr qsizetype cacheLimit = 2000;
+
     explicit Translator(ColumnTypeLookup columnType, TableColumnsLookup tableColumns = {});
     ~Translator();
     std::shared_ptr<const Translation> translate(const QString &oracleSql);
