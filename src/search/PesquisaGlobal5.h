@@ -22,7 +22,7 @@ class TF_PesquisaGlobal5 : public SearchForm
 public:
     static QStringList operators();
 
-    explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal5(QWidget *parent = nullptr, framework::Controls controls = framework::Controls::Now);
 
     // The value of column ResultField (1-based) of the confirmed row, null on cancel or an empty list.
     // Errors of the caller's statement reach the caller.
@@ -30,10 +30,10 @@ public:
         search::pgStyle Style, const QString &OrderField = QString());
     Q_INVOKABLE QString Predicado(const QString &operador, const QString &valor) const;
 
-    framework::ToolBarBand *Panel_ToolBar;
-    framework::TSpeedButton *B_OK;
-    framework::TSpeedButton *B_Cancela;
-    framework::TSpeedButton *B_Localiza;
+    framework::ToolBarBand *Panel_ToolBar = nullptr;
+    framework::TSpeedButton *B_OK = nullptr;
+    framework::TSpeedButton *B_Cancela = nullptr;
+    framework::TSpeedButton *B_Localiza = nullptr;
 
 public Q_SLOTS:
     void FormShow();

@@ -28,26 +28,29 @@ class SearchForm : public framework::Form
 {
     Q_OBJECT
 public:
-    db::Query *Query;
-    grid::TDBGrid *DBGrid1;
-    QWidget *Panel1;
-    QComboBox *ComboBox1;
-    QComboBox *ComboBox2;
-    QLineEdit *Word_Search;
-    QRadioButton *RadioMaiuscula;
-    QRadioButton *RadioMinuscula;
-    QRadioButton *RadioIdentico;
-    QMenu *PopupMenu1;
-    QMenu *PopupMenu2;
-    QAction *Pesquisar1;
-    QAction *OK1;
-    QAction *Cancela1;
-    QAction *Localizar1;
+    db::Query *Query = nullptr;
+    grid::TDBGrid *DBGrid1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLineEdit *Word_Search = nullptr;
+    QRadioButton *RadioMaiuscula = nullptr;
+    QRadioButton *RadioMinuscula = nullptr;
+    QRadioButton *RadioIdentico = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    QAction *Localizar1 = nullptr;
 
     CaseMode caseMode() const;
 
 protected:
-    SearchForm(Generation generation, const QStringList &operators, QWidget *parent);
+    SearchForm(Generation generation, QWidget *parent);
+
+    // The grid and the search row, with the operator list; the first step of a dialog's controls.
+    void buildSearchControls(const QStringList &operators);
 
     // The search condition from the row's controls replaces the previous one, and the query opens
     // again, under the SQL-wait cursor.
