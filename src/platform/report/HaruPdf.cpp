@@ -1,6 +1,7 @@
 #include "HaruPdf.h"
 
 #include "FontMetrics.h"
+#include "platform/app/LateLibrary.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -20,6 +21,43 @@
 namespace report {
 
 namespace {
+
+// libharu is opened at the first PDF written, not when the plug-in loads.
+#define R206_HARU_FUNCTIONS(X) \
+    X(HPDF_AddPage) \
+    X(HPDF_Font_TextWidth) \
+    X(HPDF_Free) \
+    X(HPDF_GetFont) \
+    X(HPDF_LoadTTFontFromFile) \
+    X(HPDF_New) \
+    X(HPDF_Page_BeginText) \
+    X(HPDF_Page_Clip) \
+    X(HPDF_Page_EndPath) \
+    X(HPDF_Page_EndText) \
+    X(HPDF_Page_Fill) \
+    X(HPDF_Page_FillStroke) \
+    X(HPDF_Page_GRestore) \
+    X(HPDF_Page_GSave) \
+    X(HPDF_Page_LineTo) \
+    X(HPDF_Page_MoveTo) \
+    X(HPDF_Page_Rectangle) \
+    X(HPDF_Page_SetFontAndSize) \
+    X(HPDF_Page_SetHeight) \
+    X(HPDF_Page_SetLineCap) \
+    X(HPDF_Page_SetLineJoin) \
+    X(HPDF_Page_SetLineWidth) \
+    X(HPDF_Page_SetRGBFill) \
+    X(HPDF_Page_SetRGBStroke) \
+    X(HPDF_Page_SetWidth) \
+    X(HPDF_Page_Stroke) \
+    X(HPDF_Page_TextOut) \
+    X(HPDF_ReadFromStream) \
+    X(HPDF_ResetStream) \
+    X(HPDF_SaveToStream) \
+    X(HPDF_SetCompressionMode) \
+    X(HPDF_SetInfoAttr)
+R206_LATE_FUNCTIONS(HaruApi, haru, R206_HPDF_LIBRARY, R206_HARU_FUNCTIONS)
+
 
 constexpr double pointsPerMm = 72.0 / 25.4;
 
@@ -133,7 +171,7 @@ void noteError(HPDF_STATUS code, HPDF_STATUS detail, void *data)
 
 struct DocDeleter
 {
-    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+    void operator()(HPDF_Doc doc) const { haru().HPDF_Free(doc); }
 };
 
 struct LoadedFont
@@ -145,19 +183,19 @@ struct LoadedFont
 class Writer
 {
 public:
-    Writer() : m_doc(HPDF_New(noteError, &m_errors)) { }
+    Writer() : m_doc(haru().HPDF_New(noteError, &m_errors)) { }
 
     bool prepare(const Document &document)
     {
         if (!m_doc)
             return false;
         // Compressing only the (large, repetitive) page contents keeps the file small at little cost.
-        HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_TEXT);
+        haru().HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_TEXT);
         const auto title = encodeInfo(document.setup.documentName);
         if (!title)
             return false;
-        HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_TITLE, title->constData());
-        HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_CREATOR, title->constData());
+        haru().HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_TITLE, title->constData());
+        haru().HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_CREATOR, title->constData());
         for (const Page &page : document.pages) {
             for (const DrawItem &item : page.items) {
                 if (item.kind != DrawItem::Kind::Text)
@@ -178,14 +216,14 @@ public:
         m_pageWidth = document.setup.pageWidth() * pointsPerMm;
         m_pageHeight = document.setup.pageHeight() * pointsPerMm;
         for (Page &page : document.pages) {
-            m_page = HPDF_AddPage(m_doc.get());
+            m_page = haru().HPDF_AddPage(m_doc.get());
             if (!m_page)
                 return false;
-            HPDF_Page_SetWidth(m_page, HPDF_REAL(m_pageWidth));
-            HPDF_Page_SetHeight(m_page, HPDF_REAL(m_pageHeight));
+            haru().HPDF_Page_SetWidth(m_page, HPDF_REAL(m_pageWidth));
+            haru().HPDF_Page_SetHeight(m_page, HPDF_REAL(m_pageHeight));
             // The painter's pen: square caps, bevelled joins.
-            HPDF_Page_SetLineCap(m_page, HPDF_PROJECTING_SCUARE_END);
-            HPDF_Page_SetLineJoin(m_page, HPDF_BEVEL_JOIN);
+            haru().HPDF_Page_SetLineCap(m_page, HPDF_PROJECTING_SCUARE_END);
+            haru().HPDF_Page_SetLineJoin(m_page, HPDF_BEVEL_JOIN);
             forgetState();
             for (const DrawItem &item : page.items) {
                 switch (item.kind) {
@@ -210,13 +248,13 @@ public:
 
     void save(QIODevice &out)
     {
-        if (HPDF_SaveToStream(m_doc.get()) != HPDF_OK)
+        if (haru().HPDF_SaveToStream(m_doc.get()) != HPDF_OK)
             throw std::runtime_error(errorText("cannot build the PDF file"));
-        HPDF_ResetStream(m_doc.get());
+        haru().HPDF_ResetStream(m_doc.get());
         std::vector<HPDF_BYTE> buffer(1 << 16);
         for (;;) {
             HPDF_UINT32 size = HPDF_UINT32(buffer.size());
-            const HPDF_STATUS status = HPDF_ReadFromStream(m_doc.get(), buffer.data(), &size);
+            const HPDF_STATUS status = haru().HPDF_ReadFromStream(m_doc.get(), buffer.data(), &size);
             if (size > 0 && out.write(reinterpret_cast<const char *>(buffer.data()), qint64(size)) != qint64(size))
                 throw std::runtime_error(out.errorString().toStdString());
             if (status == HPDF_STREAM_EOF)
@@ -251,8 +289,8 @@ private:
         const QString file = fontFile(style);
         if (file.isEmpty())
             return nullptr;
-        const char *name = HPDF_LoadTTFontFromFile(m_doc.get(), QFile::encodeName(file).constData(), HPDF_TRUE);
-        HPDF_Font handle = name ? HPDF_GetFont(m_doc.get(), name, "CP1252") : nullptr;
+        const char *name = haru().HPDF_LoadTTFontFromFile(m_doc.get(), QFile::encodeName(file).constData(), HPDF_TRUE);
+        HPDF_Font handle = name ? haru().HPDF_GetFont(m_doc.get(), name, "CP1252") : nullptr;
         if (!handle || m_errors.code != HPDF_OK)
             return nullptr;
         m_fonts.push_back({style, handle});
@@ -275,14 +313,14 @@ private:
     void beginText()
     {
         if (!m_inText) {
-            HPDF_Page_BeginText(m_page);
+            haru().HPDF_Page_BeginText(m_page);
             m_inText = true;
         }
     }
     void endText()
     {
         if (m_inText) {
-            HPDF_Page_EndText(m_page);
+            haru().HPDF_Page_EndText(m_page);
             m_inText = false;
         }
     }
@@ -291,7 +329,7 @@ private:
     {
         const QRgb rgb = c.rgb();
         if (m_fill != rgb) {
-            HPDF_Page_SetRGBFill(m_page, HPDF_REAL(c.redF()), HPDF_REAL(c.greenF()), HPDF_REAL(c.blueF()));
+            haru().HPDF_Page_SetRGBFill(m_page, HPDF_REAL(c.redF()), HPDF_REAL(c.greenF()), HPDF_REAL(c.blueF()));
             m_fill = rgb;
         }
     }
@@ -299,13 +337,13 @@ private:
     {
         const QRgb rgb = item.pen.rgb();
         if (m_stroke != rgb) {
-            HPDF_Page_SetRGBStroke(
+            haru().HPDF_Page_SetRGBStroke(
                 m_page, HPDF_REAL(item.pen.redF()), HPDF_REAL(item.pen.greenF()), HPDF_REAL(item.pen.blueF()));
             m_stroke = rgb;
         }
         const double width = item.penWidthMm * pointsPerMm;
         if (width != m_lineWidth) {
-            HPDF_Page_SetLineWidth(m_page, HPDF_REAL(width));
+            haru().HPDF_Page_SetLineWidth(m_page, HPDF_REAL(width));
             m_lineWidth = width;
         }
     }
@@ -322,14 +360,14 @@ private:
         if (outlined)
             pen(item);
         const QRectF &r = item.rect;
-        HPDF_Page_Rectangle(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.bottom())),
+        haru().HPDF_Page_Rectangle(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.bottom())),
             HPDF_REAL(r.width() * pointsPerMm), HPDF_REAL(r.height() * pointsPerMm));
         if (filled && outlined)
-            HPDF_Page_FillStroke(m_page);
+            haru().HPDF_Page_FillStroke(m_page);
         else if (filled)
-            HPDF_Page_Fill(m_page);
+            haru().HPDF_Page_Fill(m_page);
         else
-            HPDF_Page_Stroke(m_page);
+            haru().HPDF_Page_Stroke(m_page);
     }
 
     void line(const DrawItem &item)
@@ -339,9 +377,9 @@ private:
         endText();
         pen(item);
         const QRectF &r = item.rect;
-        HPDF_Page_MoveTo(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.top())));
-        HPDF_Page_LineTo(m_page, HPDF_REAL(x(r.right())), HPDF_REAL(y(r.top())));
-        HPDF_Page_Stroke(m_page);
+        haru().HPDF_Page_MoveTo(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.top())));
+        haru().HPDF_Page_LineTo(m_page, HPDF_REAL(x(r.right())), HPDF_REAL(y(r.top())));
+        haru().HPDF_Page_Stroke(m_page);
     }
 
     void text(const DrawItem &item)
@@ -354,17 +392,17 @@ private:
         const QRectF &r = item.rect;
         if (item.clip) {
             endText();
-            HPDF_Page_GSave(m_page);
-            HPDF_Page_Rectangle(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.bottom())),
+            haru().HPDF_Page_GSave(m_page);
+            haru().HPDF_Page_Rectangle(m_page, HPDF_REAL(x(r.left())), HPDF_REAL(y(r.bottom())),
                 HPDF_REAL(r.width() * pointsPerMm), HPDF_REAL(r.height() * pointsPerMm));
-            HPDF_Page_Clip(m_page);
-            HPDF_Page_EndPath(m_page);
+            haru().HPDF_Page_Clip(m_page);
+            haru().HPDF_Page_EndPath(m_page);
         }
         beginText();
         fillColour(item.pen);
         const double size = item.font.points;
         if (m_font != loaded->handle || m_fontSize != size) {
-            HPDF_Page_SetFontAndSize(m_page, loaded->handle, HPDF_REAL(size));
+            haru().HPDF_Page_SetFontAndSize(m_page, loaded->handle, HPDF_REAL(size));
             m_font = loaded->handle;
             m_fontSize = size;
         }
@@ -376,17 +414,17 @@ private:
                 continue;
             double left = r.left();
             if (item.alignment != Align::Left) {
-                const HPDF_TextWidth tw = HPDF_Font_TextWidth(
+                const HPDF_TextWidth tw = haru().HPDF_Font_TextWidth(
                     loaded->handle, reinterpret_cast<const HPDF_BYTE *>(bytes->constData()), HPDF_UINT(bytes->size()));
                 const double widthMm = double(tw.width) * size / 1000.0 / pointsPerMm;
                 left += item.alignment == Align::Right ? r.width() - widthMm : (r.width() - widthMm) / 2;
             }
             const double baseline = r.top() + double(i) * item.lineHeight + ascent;
-            HPDF_Page_TextOut(m_page, HPDF_REAL(x(left)), HPDF_REAL(y(baseline)), bytes->constData());
+            haru().HPDF_Page_TextOut(m_page, HPDF_REAL(x(left)), HPDF_REAL(y(baseline)), bytes->constData());
         }
         if (item.clip) {
             endText();
-            HPDF_Page_GRestore(m_page);
+            haru().HPDF_Page_GRestore(m_page);
             forgetState();
         }
     }
