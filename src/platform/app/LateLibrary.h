@@ -36,8 +36,8 @@ private:
 } // namespace app
 
 // Declares a struct `Type` with one pointer per function of `LIST(X)`, named as the function, and
-// `const Type &accessor()` filling it from `library` at the first call (a failed first call is
-// tried again at the next).
+// `const Type &accessor()` filling it from the library `fileName` (a QString expression) at the
+// first call (a failed first call is tried again at the next).
 #define R206_LATE_MEMBER(name) decltype(&::name) name = nullptr;
 #define R206_LATE_RESOLVE(name) api.name = library.resolve<decltype(::name)>(#name);
 #define R206_LATE_FUNCTIONS(Type, accessor, fileName, LIST)                                                \
@@ -48,7 +48,7 @@ private:
     const Type &accessor()                                                                                 \
     {                                                                                                      \
         static const Type resolved = [] {                                                                  \
-            static app::LateLibrary library{QStringLiteral(fileName)};                                    \
+            static app::LateLibrary library{fileName};                                          \
             Type api;                                                                                      \
             LIST(R206_LATE_RESOLVE)                                                                        \
             return api;                                                                                    \

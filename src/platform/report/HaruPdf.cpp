@@ -56,7 +56,7 @@ namespace {
     X(HPDF_SaveToStream) \
     X(HPDF_SetCompressionMode) \
     X(HPDF_SetInfoAttr)
-R206_LATE_FUNCTIONS(HaruApi, haru, R206_HPDF_LIBRARY, R206_HARU_FUNCTIONS)
+R206_LATE_FUNCTIONS(HaruApi, haru, QStringLiteral(R206_HPDF_LIBRARY), R206_HARU_FUNCTIONS)
 
 
 constexpr double pointsPerMm = 72.0 / 25.4;

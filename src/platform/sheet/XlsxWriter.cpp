@@ -27,7 +27,7 @@ namespace {
     X(worksheet_set_column) \
     X(worksheet_write_number) \
     X(worksheet_write_string)
-R206_LATE_FUNCTIONS(XlsxWriterApi, xlsx, R206_XLSXWRITER_LIBRARY, R206_XLSXWRITER_FUNCTIONS)
+R206_LATE_FUNCTIONS(XlsxWriterApi, xlsx, QStringLiteral(R206_XLSXWRITER_LIBRARY), R206_XLSXWRITER_FUNCTIONS)
 
 constexpr qint64 exactIntegerLimit = qint64(1) << 53; // beyond it a number cell rounds
 }

@@ -7,7 +7,7 @@
 
 namespace {
 #define LIBC_FUNCTIONS(X) X(strlen)
-R206_LATE_FUNCTIONS(Libc, libc, "libc.so.6", LIBC_FUNCTIONS)
+R206_LATE_FUNCTIONS(Libc, libc, QStringLiteral("libc.so.6"), LIBC_FUNCTIONS)
 } // namespace
 
 class TestLateLibrary : public QObject
