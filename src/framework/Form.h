@@ -11,7 +11,8 @@ namespace framework {
 
 // When a window builds its controls: while it is made, or at its first use (shown, or one of its
 // operations that needs them). The plug-in makes its long-lived windows at load, where every
-// millisecond is the host's, and most of them are never opened in a session.
+// millisecond is the host's, and most of them are never opened in a session. A window that can wait
+// keeps its create handler off its controls: that handler runs at load.
 enum class Controls { Now, OnFirstUse };
 
 // What the framework's windows take from the system's form class. A QDialog, so a window runs
