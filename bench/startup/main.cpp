@@ -61,16 +61,18 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-std::vector<double> measure(const QString &self, const QStringList &args, int runs)
+double quartile(std::vector<double> values, int which)
 {
-    std::vector<double> values;
-    for (int i = 0; i < runs; ++i) {
-        QProcess child;
-        child.start(self, args);
-        child.waitForFinished(-1);
-        values.push_back(child.readAllStandardOutput().trimmed().toDouble());
-    }
-    return values;
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) * which / 4];
+}
+
+double measureOnce(const QString &self, const QStringList &args)
+{
+    QProcess child;
+    child.start(self, args);
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toDouble();
 }
 } // namespace
 
@@ -98,10 +100,19 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString self = QCoreApplication::applicationFilePath();
-    const double bare = median(measure(self, {QStringLiteral("--child"), QStringLiteral("bare")}, runs));
-    const double plugin = median(measure(self, {QStringLiteral("--child"), QStringLiteral("plugin"), folder}, runs));
-    std::printf("bare Qt program (application object + one dialog): %.2f ms (median of %d)\n", bare, runs);
-    std::printf("plug-in load .. end of DBSync:                     %.2f ms (median of %d)\n", plugin, runs);
+    // The two programs alternate, so a machine busy with other work weighs on both alike.
+    std::vector<double> bares;
+    std::vector<double> plugins;
+    for (int i = 0; i < runs; ++i) {
+        bares.push_back(measureOnce(self, {QStringLiteral("--child"), QStringLiteral("bare")}));
+        plugins.push_back(measureOnce(self, {QStringLiteral("--child"), QStringLiteral("plugin"), folder}));
+    }
+    const double bare = median(bares);
+    const double plugin = median(plugins);
+    std::printf("bare Qt program (application object + one dialog): %.2f ms (median of %d; quartiles %.2f-%.2f)\n",
+        bare, runs, quartile(bares, 1), quartile(bares, 3));
+    std::printf("plug-in load .. end of DBSync:                     %.2f ms (median of %d; quartiles %.2f-%.2f)\n",
+        plugin, runs, quartile(plugins, 1), quartile(plugins, 3));
     std::printf("ratio plug-in / bare: %.2f (target at most 1.5)\n", plugin / bare);
     return 0;
 }

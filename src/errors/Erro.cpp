@@ -76,7 +76,7 @@ QString zeraInconsistenciaBlock()
         + QStringLiteral("  DELETE ORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
 }
 
-TF_Erro::TF_Erro(QWidget *parent) : framework::Form(parent)
+TF_Erro::TF_Erro(QWidget *parent, framework::Controls controls) : framework::Form(parent)
 {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowTitle(QStringLiteral("Mensagem"));
@@ -86,7 +86,11 @@ TF_Erro::TF_Erro(QWidget *parent) : framework::Form(parent)
     QPalette face = palette();
     face.setColor(QPalette::Window, Qt::white);
     setPalette(face);
+    buildControls(controls, [this] { buildLayout(); });
+}
 
+void TF_Erro::buildLayout()
+{
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 479, 208);
@@ -154,7 +158,8 @@ void TF_Erro::SpeedButton1Click(QObject *)
 
 QString TF_Erro::technicalText() const
 {
-    const QStringList entries{QStringLiteral("****** Mensagem Exibida ******"), Memo1->toPlainText(), QString(),
+    const QString shown = Memo1 ? Memo1->toPlainText() : QString(); // nothing shown yet
+    const QStringList entries{QStringLiteral("****** Mensagem Exibida ******"), shown, QString(),
         QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
     QString text;
     for (const QString &entry : entries)
@@ -175,6 +180,7 @@ void TF_Erro::Translate(QObject *, const std::exception &E)
         app::errorBox(message, app::Application::instance().title());
         return;
     }
+    ensureControls();
     if (message.contains(QLatin1String(kAccountingMarker), Qt::CaseSensitive)) {
         const QStringList failures = accountingPath();
         if (!failures.isEmpty())

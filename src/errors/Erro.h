@@ -28,16 +28,16 @@ class TF_Erro : public framework::Form
 {
     Q_OBJECT
 public:
-    explicit TF_Erro(QWidget *parent = nullptr);
+    explicit TF_Erro(QWidget *parent = nullptr, framework::Controls controls = framework::Controls::Now);
     ~TF_Erro() override;
 
-    QLabel *Image1;
-    QLabel *Image2;
-    QPlainTextEdit *Memo1;
-    QPushButton *SpeedButton1;
-    QMenu *PopupMenu1;
-    QAction *Copiarinformaestcnicas1;
-    QAction *Fechar1;
+    QLabel *Image1 = nullptr;
+    QLabel *Image2 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *SpeedButton1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Copiarinformaestcnicas1 = nullptr;
+    QAction *Fechar1 = nullptr;
 
     // The message of the last ordinary error exactly as raised (plus, when the handler's own database
     // work failed, that failure's text on the lines after it).
@@ -55,6 +55,7 @@ public Q_SLOTS:
     void Copiarinformaestcnicas1Click(QObject *Sender);
 
 private:
+    void buildLayout();
     void ordinaryPath(const QString &message);
     // Returns the failures of its own database work, empty when there were none.
     QStringList accountingPath();

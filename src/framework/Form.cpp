@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace framework {
 
@@ -23,6 +24,29 @@ void Form::completeCreation()
         return;
     m_created = true;
     app::guard([this] { onCreate(); });
+}
+
+void Form::buildControls(Controls when, std::function<void()> build)
+{
+    if (when == Controls::Now)
+        build();
+    else
+        m_buildControls = std::move(build);
+}
+
+void Form::ensureControls()
+{
+    if (!m_buildControls)
+        return;
+    const std::function<void()> build = std::exchange(m_buildControls, nullptr);
+    build();
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible)
+        ensureControls();
+    QDialog::setVisible(visible);
 }
 
 void Form::setKeyPreview(bool on)

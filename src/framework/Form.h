@@ -3,10 +3,17 @@
 #include "platform/app/Application.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <utility>
 
 namespace framework {
+
+// When a window builds its controls: while it is made, or at its first use (shown, or one of its
+// operations that needs them). The plug-in makes its long-lived windows at load, where every
+// millisecond is the host's, and most of them are never opened in a session. A window that can wait
+// keeps its create handler off its controls: that handler runs at load.
+enum class Controls { Now, OnFirstUse };
 
 // What the framework's windows take from the system's form class. A QDialog, so a window runs
 // modally or not. Its creation ends with the create handler, run once the most derived constructor
@@ -22,6 +29,14 @@ public:
     void completeCreation();
     bool creationCompleted() const { return m_created; }
 
+    // Builds the controls of a window made with Controls::OnFirstUse; nothing once they exist. The
+    // window's own operations call it; code reaching a control of such a window from outside too.
+    void ensureControls();
+    bool controlsBuilt() const { return !m_buildControls; }
+
+    // A window about to show builds its controls first.
+    void setVisible(bool visible) override;
+
     bool keyPreview() const { return m_keyPreview; }
     void setKeyPreview(bool on);
 
@@ -33,6 +48,9 @@ public:
 
 protected:
     explicit Form(QWidget *parent = nullptr);
+
+    // For a window's constructor: runs build now, or keeps it for the first use.
+    void buildControls(Controls when, std::function<void()> build);
 
     virtual void onCreate() { }
     virtual void onShow() { }
@@ -51,6 +69,7 @@ protected:
 private:
     bool isPreviewTarget(QObject *receiver) const;
 
+    std::function<void()> m_buildControls;
     bool m_created = false;
     bool m_keyPreview = false;
     bool m_resendingKey = false;

@@ -1,15 +1,18 @@
 #include "PrintDialogSetup.h"
 
+#include "platform/report/PrintSupport.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace framework {
 
 PrintDialogSetup::PrintDialogSetup(QWidget *window, bool pageRange)
-    : m_printer(std::make_unique<QPrinter>()), m_dialog(std::make_unique<QPrintDialog>(m_printer.get(), window))
+    : m_printer(report::print::newPrinter(QPrinter::ScreenResolution)),
+      m_dialog(report::print::newPrintDialog(m_printer.get(), window))
 {
     m_dialog->setObjectName(QStringLiteral("PrintDialog1"));
-    m_dialog->setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
+    report::print::setOption(m_dialog.get(), QAbstractPrintDialog::PrintPageRange, pageRange);
 }
 
 PrintDialogSetup::~PrintDialogSetup() = default;

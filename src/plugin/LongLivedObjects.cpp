@@ -20,10 +20,11 @@ errors::TF_Erro *F_Erro = nullptr;
 TDataModule_Library *DataModule_Library = nullptr;
 
 namespace {
-// A window owned by the application, its creation handlers run.
+// A window owned by the application, its creation handlers run. Its controls wait for its first
+// use: building them all at load was most of the plug-in's start-up.
 template <class Window> Window *createWindow(app::Application &application, Window *&global)
 {
-    global = application.create<Window>();
+    global = application.create<Window>(nullptr, framework::Controls::OnFirstUse);
     global->completeCreation();
     return global;
 }

@@ -21,15 +21,17 @@
 
 namespace search {
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : framework::Form(parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent, framework::Controls controls) : framework::Form(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     Query = new db::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
     Query->setDatabaseName(QStringLiteral("Data_Base"));
-    buildLayout();
-    buildMenus();
-    bindHandlers();
+    buildControls(controls, [this] {
+        buildLayout();
+        buildMenus();
+        bindHandlers();
+    });
 }
 
 void TF_PesquisaGlobal::bindHandlers()
@@ -49,6 +51,7 @@ void TF_PesquisaGlobal::bindHandlers()
 
 QVariant TF_PesquisaGlobal::Open()
 {
+    ensureControls();
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
     if (app::showModal(*this) != app::ModalResult::OK || !Query->active() || Query->isEmpty())
         return {};

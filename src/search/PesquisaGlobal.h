@@ -35,7 +35,7 @@ class TF_PesquisaGlobal : public framework::Form
     Q_PROPERTY(int ResultField MEMBER ResultField)
     Q_PROPERTY(bool WordSearch MEMBER WordSearch)
 public:
-    explicit TF_PesquisaGlobal(QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal(QWidget *parent = nullptr, framework::Controls controls = framework::Controls::Now);
 
     // The value of column ResultField of the confirmed row; null on cancel or an empty list.
     Q_INVOKABLE QVariant Open();
@@ -47,24 +47,24 @@ public:
     bool WordSearch = false;
     QVariantList Results;
 
-    db::Query *Query;
-    grid::TDBGrid *DBGrid1;
-    framework::ToolBarBand *Panel_ToolBar;
-    framework::TSpeedButton *B_OK;
-    framework::TSpeedButton *B_Cancela;
-    QWidget *Panel1;
-    QLabel *Label1;
-    QRadioButton *RadioButton1;
-    QRadioButton *RadioButton2;
-    QRadioButton *RadioButton3;
-    QLineEdit *Word_Search;
-    QToolButton *B_Pesquisa;
-    QMenu *PopupMenu1;
-    QMenu *PopupMenu2;
-    QAction *Pesquisar1;
-    QAction *OK1;
-    QAction *Cancela1;
-    QAction *Pesquisar2;
+    db::Query *Query = nullptr;
+    grid::TDBGrid *DBGrid1 = nullptr;
+    framework::ToolBarBand *Panel_ToolBar = nullptr;
+    framework::TSpeedButton *B_OK = nullptr;
+    framework::TSpeedButton *B_Cancela = nullptr;
+    QWidget *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QRadioButton *RadioButton3 = nullptr;
+    QLineEdit *Word_Search = nullptr;
+    QToolButton *B_Pesquisa = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    QAction *Pesquisar2 = nullptr;
 
 public Q_SLOTS:
     void FormShow();

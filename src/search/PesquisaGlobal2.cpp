@@ -19,11 +19,15 @@ QStringList TF_PesquisaGlobal2::operators()
         QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
 }
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : SearchForm(Generation::Second, operators(), parent)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent, framework::Controls controls)
+    : SearchForm(Generation::Second, parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    buildLayout();
-    bindHandlers();
+    buildControls(controls, [this] {
+        buildSearchControls(operators());
+        buildLayout();
+        bindHandlers();
+    });
 }
 
 void TF_PesquisaGlobal2::bindHandlers()
@@ -39,6 +43,7 @@ void TF_PesquisaGlobal2::bindHandlers()
 QVariant TF_PesquisaGlobal2::Open(
     const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, search::pgStyle Style)
 {
+    ensureControls(); // before the query opens: its grid follows it
     Query->close();
     Query->sql() = wrappedStatement(SQL);
     const auto closeQuery = qScopeGuard([this] { Query->close(); });

@@ -17,14 +17,14 @@ class TF_PesquisaGlobal2 : public SearchForm
 public:
     static QStringList operators();
 
-    explicit TF_PesquisaGlobal2(QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal2(QWidget *parent = nullptr, framework::Controls controls = framework::Controls::Now);
 
     // The value of column ResultField (1-based) of the confirmed row, null on cancel or an empty list.
     Q_INVOKABLE QVariant Open(
         const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, search::pgStyle Style);
     Q_INVOKABLE QString Predicado(const QString &operador, const QString &valor) const;
 
-    QToolButton *B_Pesquisa;
+    QToolButton *B_Pesquisa = nullptr;
 
 public Q_SLOTS:
     void FormShow();

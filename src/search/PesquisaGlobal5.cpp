@@ -19,11 +19,15 @@ QStringList TF_PesquisaGlobal5::operators()
         QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
 }
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : SearchForm(Generation::Fifth, operators(), parent)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent, framework::Controls controls)
+    : SearchForm(Generation::Fifth, parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    buildLayout();
-    bindHandlers();
+    buildControls(controls, [this] {
+        buildSearchControls(operators());
+        buildLayout();
+        bindHandlers();
+    });
 }
 
 void TF_PesquisaGlobal5::bindHandlers()
@@ -40,6 +44,7 @@ void TF_PesquisaGlobal5::bindHandlers()
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
     search::pgStyle Style, const QString &OrderField)
 {
+    ensureControls(); // before the query opens: its grid follows it
     Query->close();
     Query->sql() = wrappedStatement(SQL, OrderField);
     const auto closeQuery = qScopeGuard([this] { Query->close(); });

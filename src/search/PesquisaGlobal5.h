@@ -19,7 +19,7 @@ class TF_PesquisaGlobal5 : public SearchForm
 public:
     static QStringList operators();
 
-    explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal5(QWidget *parent = nullptr, framework::Controls controls = framework::Controls::Now);
 
     // The value of column ResultField (1-based) of the confirmed row, null on cancel or an empty list.
     // Errors of the caller's statement reach the caller.
@@ -27,7 +27,7 @@ public:
         search::pgStyle Style, const QString &OrderField = QString());
     Q_INVOKABLE QString Predicado(const QString &operador, const QString &valor) const;
 
-    framework::TSpeedButton *B_Localiza;
+    framework::TSpeedButton *B_Localiza = nullptr;
 
 public Q_SLOTS:
     void FormShow();

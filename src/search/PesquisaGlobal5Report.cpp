@@ -34,13 +34,16 @@ bool anyAtivo(const QString &sql)
 }
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : SearchForm(Generation::Fifth, TF_PesquisaGlobal5::operators(), parent)
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent, framework::Controls controls)
+    : SearchForm(Generation::Fifth, parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     Query->setCachedUpdates(true); // ticks stay in the local copy of the rows
-    buildLayout();
-    bindHandlers();
+    buildControls(controls, [this] {
+        buildSearchControls(TF_PesquisaGlobal5::operators());
+        buildLayout();
+        bindHandlers();
+    });
 }
 
 void TF_PesquisaGlobal5Report::bindHandlers()
@@ -72,6 +75,7 @@ QVariant TF_PesquisaGlobal5Report::Open()
 {
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
     try {
+        ensureControls();
         m_multiSelection = parametrosPesquisa.utilizaMultiplasSelecao;
         m_selColumn = m_flagColumn = -1; // nothing of the previous call's columns
         m_fitToContent = false;

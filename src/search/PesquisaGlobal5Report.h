@@ -25,7 +25,7 @@ class TF_PesquisaGlobal5Report : public SearchForm
     Q_OBJECT
     Q_PROPERTY(search::TParametrosPesquisa parametrosPesquisa MEMBER parametrosPesquisa)
 public:
-    explicit TF_PesquisaGlobal5Report(QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal5Report(QWidget *parent = nullptr, framework::Controls controls = framework::Controls::Now);
 
     // A QStringList (possibly empty) on OK: the ticked rows' result column in row order, or the only
     // row of a one-row result, or in single mode the current row's. Null on cancel or on any error
@@ -35,17 +35,17 @@ public:
 
     TParametrosPesquisa parametrosPesquisa;
 
-    framework::TSpeedButton *B_Localiza;
-    grid::TDBGrid *cxGrid1;
-    QWidget *Panel3;
-    QWidget *Panel5;
-    QWidget *pnlAtivo;
-    QCheckBox *chkAtivos;
-    QCheckBox *chkInativos;
-    QWidget *pnlMultiplasSelecao;
-    QToolButton *b_SelecionarTodos;
-    QToolButton *b_DesmarcarTodos;
-    QToolButton *b_InverterSelecao;
+    framework::TSpeedButton *B_Localiza = nullptr;
+    grid::TDBGrid *cxGrid1 = nullptr;
+    QWidget *Panel3 = nullptr;
+    QWidget *Panel5 = nullptr;
+    QWidget *pnlAtivo = nullptr;
+    QCheckBox *chkAtivos = nullptr;
+    QCheckBox *chkInativos = nullptr;
+    QWidget *pnlMultiplasSelecao = nullptr;
+    QToolButton *b_SelecionarTodos = nullptr;
+    QToolButton *b_DesmarcarTodos = nullptr;
+    QToolButton *b_InverterSelecao = nullptr;
 
 public Q_SLOTS:
     void FormCreate();
@@ -79,7 +79,7 @@ private:
     QStringList resultList();
     void setTicks(const std::function<int(int current)> &tick);
 
-    ActiveRowDelegate *m_rowColours;
+    ActiveRowDelegate *m_rowColours = nullptr;
     bool m_multiSelection = false;
     bool m_flagFilter = false;
     bool m_showing = false;

@@ -21,13 +21,15 @@
 
 namespace search {
 
-SearchForm::SearchForm(Generation generation, const QStringList &operators, QWidget *parent)
-    : framework::Form(parent), m_generation(generation)
+SearchForm::SearchForm(Generation generation, QWidget *parent) : framework::Form(parent), m_generation(generation)
 {
     Query = new db::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
     Query->setDatabaseName(QStringLiteral("Data_Base"));
+}
 
+void SearchForm::buildSearchControls(const QStringList &operators)
+{
     DBGrid1 = new grid::TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSet(Query);

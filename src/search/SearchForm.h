@@ -32,21 +32,21 @@ class SearchForm : public framework::Form
 {
     Q_OBJECT
 public:
-    db::Query *Query;
-    grid::TDBGrid *DBGrid1;
-    QWidget *Panel1;
-    QComboBox *ComboBox1;
-    QComboBox *ComboBox2;
-    QLineEdit *Word_Search;
-    QRadioButton *RadioMaiuscula;
-    QRadioButton *RadioMinuscula;
-    QRadioButton *RadioIdentico;
-    QMenu *PopupMenu1;
-    QMenu *PopupMenu2;
-    QAction *Pesquisar1;
-    QAction *OK1;
-    QAction *Cancela1;
-    QAction *Localizar1;
+    db::Query *Query = nullptr;
+    grid::TDBGrid *DBGrid1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLineEdit *Word_Search = nullptr;
+    QRadioButton *RadioMaiuscula = nullptr;
+    QRadioButton *RadioMinuscula = nullptr;
+    QRadioButton *RadioIdentico = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    QAction *Localizar1 = nullptr;
     framework::ToolBarBand *Panel_ToolBar = nullptr;
     framework::TSpeedButton *B_OK = nullptr;
     framework::TSpeedButton *B_Cancela = nullptr;
@@ -63,7 +63,10 @@ public Q_SLOTS:
     virtual void Localizar1Click() = 0;
 
 protected:
-    SearchForm(Generation generation, const QStringList &operators, QWidget *parent);
+    SearchForm(Generation generation, QWidget *parent);
+
+    // The grid and the search row, with the operator list; the first step of a dialog's controls.
+    void buildSearchControls(const QStringList &operators);
 
     // The window's menu, and the tool bar with OK and Cancela: the dialog adds the rest.
     void buildToolBar(int width, int height);

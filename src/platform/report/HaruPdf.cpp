@@ -2,6 +2,7 @@
 
 #include "FontMetrics.h"
 #include "PdfContent.h"
+#include "platform/app/LateLibrary.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -25,6 +26,28 @@
 namespace report {
 
 namespace {
+
+// libharu is opened at the first PDF written, not when the plug-in loads.
+#define R206_HARU_FUNCTIONS(X) \
+    X(HPDF_AddPage) \
+    X(HPDF_Font_TextWidth) \
+    X(HPDF_Free) \
+    X(HPDF_GetFont) \
+    X(HPDF_LoadTTFontFromFile) \
+    X(HPDF_New) \
+    X(HPDF_Page_GetLocalFontName) \
+    X(HPDF_Page_SetFilter) \
+    X(HPDF_Page_SetHeight) \
+    X(HPDF_Page_SetWidth) \
+    X(HPDF_ReadFromStream) \
+    X(HPDF_ResetStream) \
+    X(HPDF_SaveToStream) \
+    X(HPDF_SetCompressionMode) \
+    X(HPDF_SetInfoAttr) \
+    X(HPDF_Stream_Write) \
+    X(HPDF_Stream_WriteStr)
+R206_LATE_FUNCTIONS(HaruApi, haru, QStringLiteral(R206_HPDF_LIBRARY), R206_HARU_FUNCTIONS)
+
 
 constexpr double pointsPerMm = 72.0 / 25.4;
 
@@ -124,7 +147,7 @@ void noteError(HPDF_STATUS code, HPDF_STATUS detail, void *data)
 
 struct DocDeleter
 {
-    void operator()(HPDF_Doc doc) const { HPDF_Free(doc); }
+    void operator()(HPDF_Doc doc) const { haru().HPDF_Free(doc); }
 };
 
 // A loaded font and the advance of each Windows-1252 byte in it, in thousandths of the size. libharu
@@ -140,7 +163,7 @@ struct LoadedFont
     int width(unsigned char byte)
     {
         if (!measured[byte]) {
-            widths[byte] = int(HPDF_Font_TextWidth(handle, &byte, 1).width);
+            widths[byte] = int(haru().HPDF_Font_TextWidth(handle, &byte, 1).width);
             measured[byte] = true;
         }
         return widths[byte];
@@ -151,25 +174,25 @@ struct LoadedFont
 // default level (three times slower on these operators) and drops a Filter entry it did not set.
 HPDF_STATUS declareFlate(HPDF_Dict, HPDF_Stream stream)
 {
-    return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+    return haru().HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
 class Writer
 {
 public:
-    Writer() : m_doc(HPDF_New(noteError, &m_errors)) { }
+    Writer() : m_doc(haru().HPDF_New(noteError, &m_errors)) { }
 
     bool prepare(const Document &document)
     {
         if (!m_doc)
             return false;
         // Before any font is loaded: the embedded font files are compressed too.
-        HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
+        haru().HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
         const auto title = encodeInfo(document.setup.documentName);
         if (!title)
             return false;
-        HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_TITLE, title->constData());
-        HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_CREATOR, title->constData());
+        haru().HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_TITLE, title->constData());
+        haru().HPDF_SetInfoAttr(m_doc.get(), HPDF_INFO_CREATOR, title->constData());
         for (const Page &page : document.pages) {
             for (const DrawItem &item : page.items) {
                 if (item.kind != DrawItem::Kind::Text)
@@ -190,11 +213,11 @@ public:
         m_pageWidth = document.setup.pageWidth() * pointsPerMm;
         m_pageHeight = document.setup.pageHeight() * pointsPerMm;
         for (Page &page : document.pages) {
-            m_page = HPDF_AddPage(m_doc.get());
+            m_page = haru().HPDF_AddPage(m_doc.get());
             if (!m_page)
                 return false;
-            HPDF_Page_SetWidth(m_page, HPDF_REAL(m_pageWidth));
-            HPDF_Page_SetHeight(m_page, HPDF_REAL(m_pageHeight));
+            haru().HPDF_Page_SetWidth(m_page, HPDF_REAL(m_pageWidth));
+            haru().HPDF_Page_SetHeight(m_page, HPDF_REAL(m_pageHeight));
             m_pageFonts.clear();
             m_content.clear();
             // The painter's pen: square caps, bevelled joins.
@@ -223,13 +246,13 @@ public:
 
     void save(QIODevice &out)
     {
-        if (HPDF_SaveToStream(m_doc.get()) != HPDF_OK)
+        if (haru().HPDF_SaveToStream(m_doc.get()) != HPDF_OK)
             throw std::runtime_error(errorText("cannot build the PDF file"));
-        HPDF_ResetStream(m_doc.get());
+        haru().HPDF_ResetStream(m_doc.get());
         std::vector<HPDF_BYTE> buffer(1 << 16);
         for (;;) {
             HPDF_UINT32 size = HPDF_UINT32(buffer.size());
-            const HPDF_STATUS status = HPDF_ReadFromStream(m_doc.get(), buffer.data(), &size);
+            const HPDF_STATUS status = haru().HPDF_ReadFromStream(m_doc.get(), buffer.data(), &size);
             if (size > 0 && out.write(reinterpret_cast<const char *>(buffer.data()), qint64(size)) != qint64(size))
                 throw std::runtime_error(out.errorString().toStdString());
             if (status == HPDF_STREAM_EOF)
@@ -264,8 +287,8 @@ private:
         const QString file = fontFile(style);
         if (file.isEmpty())
             return nullptr;
-        const char *name = HPDF_LoadTTFontFromFile(m_doc.get(), QFile::encodeName(file).constData(), HPDF_TRUE);
-        HPDF_Font handle = name ? HPDF_GetFont(m_doc.get(), name, "CP1252") : nullptr;
+        const char *name = haru().HPDF_LoadTTFontFromFile(m_doc.get(), QFile::encodeName(file).constData(), HPDF_TRUE);
+        HPDF_Font handle = name ? haru().HPDF_GetFont(m_doc.get(), name, "CP1252") : nullptr;
         if (!handle || m_errors.code != HPDF_OK)
             return nullptr;
         m_fonts.push_back({style, handle, {}, {}});
@@ -279,7 +302,7 @@ private:
             if (h == handle)
                 return name;
         }
-        const char *name = HPDF_Page_GetLocalFontName(m_page, handle);
+        const char *name = haru().HPDF_Page_GetLocalFontName(m_page, handle);
         if (name)
             m_pageFonts.emplace_back(handle, name);
         return name;
@@ -291,7 +314,7 @@ private:
         auto *attr = static_cast<HPDF_PageAttr>(m_page->attr);
         const std::string &bytes = m_content.bytes();
         if (attr->contents->write_fn != nullptr) // not the layout we know: let libharu compress
-            return HPDF_Stream_Write(
+            return haru().HPDF_Stream_Write(
                        attr->stream, reinterpret_cast<const HPDF_BYTE *>(bytes.data()), HPDF_UINT(bytes.size()))
                 == HPDF_OK;
         uLongf size = compressBound(uLong(bytes.size()));
@@ -301,9 +324,9 @@ private:
                 Z_BEST_SPEED)
             != Z_OK)
             return false;
-        HPDF_Page_SetFilter(m_page, HPDF_STREAM_FILTER_NONE);
+        haru().HPDF_Page_SetFilter(m_page, HPDF_STREAM_FILTER_NONE);
         attr->contents->write_fn = declareFlate;
-        return HPDF_Stream_Write(attr->stream, m_compressed.data(), HPDF_UINT(size)) == HPDF_OK;
+        return haru().HPDF_Stream_Write(attr->stream, m_compressed.data(), HPDF_UINT(size)) == HPDF_OK;
     }
 
     void forgetState()

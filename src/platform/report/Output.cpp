@@ -2,6 +2,7 @@
 
 #include "HaruPdf.h"
 #include "PagePainter.h"
+#include "PrintSupport.h"
 
 #include "platform/app/ModalResult.h"
 
@@ -12,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <memory>
 #include <stdexcept>
 
 namespace report {
@@ -28,12 +30,12 @@ QPageLayout pageLayout(const PageSetup &setup)
 }
 
 // Paints pages on a device whose layout was set to the paper with no margins.
-template <class Device> void paintPages(Device &device, const Document &document, int from, int to)
+void paintPages(QPagedPaintDevice &device, int resolution, const Document &document, int from, int to)
 {
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error("cannot open the output device");
-    const double unitsPerMm = double(device.resolution()) / 25.4;
+    const double unitsPerMm = double(resolution) / 25.4;
     bool first = true;
     for (const Page &page : document.pages) {
         if ((from > 0 && page.number < from) || (to > 0 && page.number > to))
@@ -66,7 +68,7 @@ void PdfFileOutput::write(Document document)
         writer.setTitle(document.setup.documentName);
         writer.setCreator(document.setup.documentName);
         writer.setPageLayout(pageLayout(document.setup));
-        paintPages(writer, document, 0, 0);
+        paintPages(writer, writer.resolution(), document, 0, 0);
     }
     if (!file.commit())
         throw std::runtime_error(
@@ -75,26 +77,29 @@ void PdfFileOutput::write(Document document)
 
 void printPages(const Document &document, QPrinter &printer, int fromPage, int toPage)
 {
-    printer.setFullPage(true);
+    print::setFullPage(&printer, true);
     printer.setPageLayout(pageLayout(document.setup));
-    printer.setDocName(document.setup.documentName);
-    paintPages(printer, document, fromPage, toPage);
+    print::setDocName(&printer, document.setup.documentName);
+    paintPages(printer, print::resolution(&printer), document, fromPage, toPage);
 }
 
 PrinterOutput::PrinterOutput(QWidget *dialogParent) : m_dialogParent(dialogParent) { }
 
 void PrinterOutput::write(Document document)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(document.setup.documentName);
-    QPrintDialog dialog(&printer, m_dialogParent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setMinMax(1, int(document.pages.size()));
-    if (app::showModal(dialog) != app::ModalResult::OK)
+    const std::unique_ptr<QPrinter> printer(print::newPrinter(QPrinter::HighResolution));
+    print::setDocName(printer.get(), document.setup.documentName);
+    // Goes before the printer it refers to.
+    const std::unique_ptr<QPrintDialog> dialog(print::newPrintDialog(printer.get(), m_dialogParent));
+    print::setOption(dialog.get(), QAbstractPrintDialog::PrintPageRange, true);
+    print::setOption(dialog.get(), QAbstractPrintDialog::PrintToFile, true);
+    print::setMinMax(dialog.get(), 1, int(document.pages.size()));
+    if (app::showModal(*dialog) != app::ModalResult::OK)
         return;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    printPages(document, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    int from = 0;
+    int to = 0;
+    print::pageRange(printer.get(), from, to);
+    printPages(document, *printer, from, to);
 }
 
 } // namespace report

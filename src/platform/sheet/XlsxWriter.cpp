@@ -3,6 +3,7 @@
 #include "CellValues.h"
 #include "SheetError.h"
 
+#include "platform/app/LateLibrary.h"
 #include "platform/format/FormatSettings.h"
 
 #include <QFile>
@@ -13,29 +14,49 @@
 namespace sheet {
 
 namespace {
+
+// libxlsxwriter is opened at the first workbook, not when the plug-in loads.
+#define R206_XLSXWRITER_FUNCTIONS(X) \
+    X(format_set_num_format) \
+    X(lxw_strerror) \
+    X(workbook_add_format) \
+    X(workbook_add_worksheet) \
+    X(workbook_close) \
+    X(workbook_new_opt) \
+    X(workbook_validate_sheet_name) \
+    X(worksheet_set_column) \
+    X(worksheet_write_number) \
+    X(worksheet_write_string)
+R206_LATE_FUNCTIONS(XlsxWriterApi, xlsx, QStringLiteral(R206_XLSXWRITER_LIBRARY), R206_XLSXWRITER_FUNCTIONS)
+
 constexpr qint64 exactIntegerLimit = qint64(1) << 53; // beyond it a number cell rounds
 }
 
 XlsxWriter::XlsxWriter(const QString &fileName) : m_target(fileName)
 {
+    try {
+        xlsx();
+    } catch (const std::runtime_error &missing) {
+        throw SheetError(QString::fromStdString(missing.what()));
+    }
     const QByteArray path = QFile::encodeName(m_target.temporaryPath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE; // large exports pass the 4 GB zip limit
-    m_book = workbook_new_opt(path.constData(), &options);
+    m_book = xlsx().workbook_new_opt(path.constData(), &options);
     if (!m_book)
         throw SheetError(QStringLiteral("Cannot start the workbook '%1'").arg(fileName));
-    m_date = workbook_add_format(m_book);
-    format_set_num_format(m_date, "dd/mm/yyyy");
-    m_dateTime = workbook_add_format(m_book);
-    format_set_num_format(m_dateTime, "dd/mm/yyyy hh:mm:ss");
+    m_date = xlsx().workbook_add_format(m_book);
+    xlsx().format_set_num_format(m_date, "dd/mm/yyyy");
+    m_dateTime = xlsx().workbook_add_format(m_book);
+    xlsx().format_set_num_format(m_dateTime, "dd/mm/yyyy hh:mm:ss");
 }
 
 XlsxWriter::~XlsxWriter()
 {
     if (m_book) {
         // Closing is the only way to free it; what it writes goes to the temporary file, removed next.
-        workbook_close(m_book);
+        xlsx().workbook_close(m_book);
     }
 }
 
@@ -45,14 +66,14 @@ void XlsxWriter::check(int error, int row, int column) const
         return;
     const QString where = row < 0 ? QString() : QStringLiteral(" (row %1, column %2)").arg(row).arg(column);
     throw SheetError(QStringLiteral("Cannot write '%1'%2: %3")
-            .arg(m_target.target(), where, QString::fromUtf8(lxw_strerror(lxw_error(error)))));
+            .arg(m_target.target(), where, QString::fromUtf8(xlsx().lxw_strerror(lxw_error(error)))));
 }
 
 void XlsxWriter::addSheet(const QString &name)
 {
     const QByteArray utf8 = name.toUtf8();
-    check(workbook_validate_sheet_name(m_book, utf8.constData()));
-    m_sheet = workbook_add_worksheet(m_book, utf8.constData());
+    check(xlsx().workbook_validate_sheet_name(m_book, utf8.constData()));
+    m_sheet = xlsx().workbook_add_worksheet(m_book, utf8.constData());
     if (!m_sheet)
         throw SheetError(QStringLiteral("Cannot add the sheet '%1'").arg(name));
 }
@@ -63,7 +84,7 @@ void XlsxWriter::setColumnWidth(int column, double width)
         addSheet(QStringLiteral("Planilha1"));
     if (!std::isfinite(width) || width < 0)
         width = 0;
-    check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), std::min(width, 255.0), nullptr), 0,
+    check(xlsx().worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), std::min(width, 255.0), nullptr), 0,
         column);
 }
 
@@ -74,7 +95,7 @@ void XlsxWriter::writeText(int row, int column, std::string_view utf8)
     if (utf8.empty())
         return; // an empty text is an empty cell
     prepareCellText(m_text, utf8);
-    check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_text.c_str(), nullptr), row, column);
+    check(xlsx().worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_text.c_str(), nullptr), row, column);
 }
 
 void XlsxWriter::writeTextOf(int row, int column, const QString &text)
@@ -91,7 +112,7 @@ void XlsxWriter::writeNumber(int row, int column, double value)
         writeTextOf(row, column, format::floatToStr(value));
         return;
     }
-    check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr), row, column);
+    check(xlsx().worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr), row, column);
 }
 
 void XlsxWriter::writeInteger(int row, int column, qint64 value)
@@ -114,7 +135,7 @@ void XlsxWriter::writeDateTime(int row, int column, double days)
         return;
     }
     lxw_format *shown = *serial == std::floor(*serial) ? m_date : m_dateTime;
-    check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), *serial, shown), row, column);
+    check(xlsx().worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), *serial, shown), row, column);
 }
 
 void XlsxWriter::commit()
@@ -123,10 +144,10 @@ void XlsxWriter::commit()
         addSheet(QStringLiteral("Planilha1")); // a workbook holds at least one sheet
     lxw_workbook *book = m_book;
     m_book = nullptr;
-    const lxw_error error = workbook_close(book);
+    const lxw_error error = xlsx().workbook_close(book);
     if (error != LXW_NO_ERROR)
         throw SheetError(QStringLiteral("Cannot write '%1': %2")
-                .arg(m_target.target(), QString::fromUtf8(lxw_strerror(error))));
+                .arg(m_target.target(), QString::fromUtf8(xlsx().lxw_strerror(error))));
     m_target.commit();
 }
 
