@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/settings/InstallationSettings.h"
+#include "bench/common/Stats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,19 +56,6 @@ bool parse(const QStringList &args, Options &options)
             return false;
     }
     return options.boxes >= 1 && options.runs >= 2;
-}
-
-// Median and minimum of the runs after the first (the first pays for cold caches). On a busy
-// machine the minimum is the steadier of the two.
-double warmMedian(std::vector<double> values)
-{
-    values.erase(values.begin());
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-double warmMinimum(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin() + 1, values.end());
 }
 
 void printRuns(const char *label, const std::vector<double> &values)
@@ -173,12 +161,12 @@ int main(int argc, char **argv)
                 statistic(b), statistic(a) / statistic(b));
         };
         std::printf("after the first round (target: ratio at most 1.2):\n");
-        summary("wall, median:", warmMedian, ours, theirs);
+        summary("wall, median:", bench::warmMedian, ours, theirs);
         summary(
-            "wall, minimum:", [](std::vector<double> v) { return warmMinimum(v); }, ours, theirs);
-        summary("cpu, median:", warmMedian, oursCpu, theirsCpu);
+            "wall, minimum:", [](std::vector<double> v) { return bench::warmMinimum(v); }, ours, theirs);
+        summary("cpu, median:", bench::warmMedian, oursCpu, theirsCpu);
         summary(
-            "cpu, minimum:", [](std::vector<double> v) { return warmMinimum(v); }, oursCpu, theirsCpu);
+            "cpu, minimum:", [](std::vector<double> v) { return bench::warmMinimum(v); }, oursCpu, theirsCpu);
         return same ? 0 : 1;
     } catch (const db::DatabaseError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));

@@ -14,6 +14,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/session/OwnConnection.h"
+#include "bench/common/Stats.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,18 +49,6 @@ bool parse(const QStringList &args, Options &options)
             return false;
     }
     return options.boxes >= 1 && options.runs >= 2;
-}
-
-// Median and minimum after the first run, which pays for cold caches and the translation.
-double warmMedian(std::vector<double> values)
-{
-    values.erase(values.begin());
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-double warmMinimum(std::vector<double> values)
-{
-    return *std::min_element(values.begin() + 1, values.end());
 }
 
 void printRuns(const char *label, const std::vector<double> &values)
@@ -161,12 +150,12 @@ int main(int argc, char **argv)
         std::printf("rows: embedded %d, ODBC %d; contents %s\n", embeddedRows.rows, odbcRows.rows,
             sameRows(embeddedRows, odbcRows) ? "the same" : "DIFFERENT");
         std::printf("after the first round (goal: ratio ODBC / embedded at most 1.3):\n");
-        std::printf("  wall, median:  embedded %.1f ms, ODBC %.1f ms, ratio %.2f\n", warmMedian(ours),
-            warmMedian(through), warmMedian(through) / warmMedian(ours));
-        std::printf("  wall, minimum: embedded %.1f ms, ODBC %.1f ms, ratio %.2f\n", warmMinimum(ours),
-            warmMinimum(through), warmMinimum(through) / warmMinimum(ours));
-        std::printf("  cpu, median:   embedded %.1f ms, ODBC %.1f ms, ratio %.2f\n", warmMedian(oursCpu),
-            warmMedian(throughCpu), warmMedian(throughCpu) / warmMedian(oursCpu));
+        std::printf("  wall, median:  embedded %.1f ms, ODBC %.1f ms, ratio %.2f\n", bench::warmMedian(ours),
+            bench::warmMedian(through), bench::warmMedian(through) / bench::warmMedian(ours));
+        std::printf("  wall, minimum: embedded %.1f ms, ODBC %.1f ms, ratio %.2f\n", bench::warmMinimum(ours),
+            bench::warmMinimum(through), bench::warmMinimum(through) / bench::warmMinimum(ours));
+        std::printf("  cpu, median:   embedded %.1f ms, ODBC %.1f ms, ratio %.2f\n", bench::warmMedian(oursCpu),
+            bench::warmMedian(throughCpu), bench::warmMedian(throughCpu) / bench::warmMedian(oursCpu));
         return sameRows(embeddedRows, odbcRows) ? 0 : 1;
     } catch (const db::DatabaseError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));

@@ -17,6 +17,7 @@
 #include "plugin/session/OwnConnection.h"
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
+#include "bench/common/Stats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -68,19 +68,6 @@ QString option(const QStringList &args, const QString &name, const QString &fall
 {
     const qsizetype i = args.indexOf(name);
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-long peakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -140,8 +127,8 @@ int main(int argc, char **argv)
         times.erase(times.begin());
         queries.erase(queries.begin());
         std::printf("next %zu runs: median %.3f s, min %.3f s (main query median %.3f s); peak RSS %ld MB\n",
-            times.size(), median(times), *std::min_element(times.begin(), times.end()), median(queries),
-            peakRssKb() / 1024);
+            times.size(), bench::median(times), *std::min_element(times.begin(), times.end()), bench::median(queries),
+            bench::peakRssKb() / 1024);
         window.reset();
         plugin::F_PesquisaGlobal5 = nullptr;
         return 0;

@@ -14,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/Viewer.h"
 #include "reports/r206/R206Designs.h"
+#include "bench/common/Stats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,13 +30,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-long peakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 std::unique_ptr<report::Report> sifReport(report::Cursor &rows)
 {
@@ -58,7 +52,7 @@ int childPdf(const QString &out, int rows, int products, bool painter)
     report::PdfFileOutput(out, painter ? report::PdfFileOutput::Writer::Painter : report::PdfFileOutput::Writer::Direct)
         .write(std::move(doc)); // as Report::print() hands it over
     const double total = timer.nsecsElapsed() / 1e9;
-    std::printf("seconds=%.4f layout=%.4f pages=%zu maxrss_kb=%ld\n", total, layout, pages, peakRssKb());
+    std::printf("seconds=%.4f layout=%.4f pages=%zu maxrss_kb=%ld\n", total, layout, pages, bench::peakRssKb());
     return 0;
 }
 
@@ -103,7 +97,7 @@ int childPreview(int rows, int products)
     auto cursor = bench::shipmentRows(rows, products);
     const double first = previewOnce(*cursor);
     const double again = previewOnce(*cursor);
-    std::printf("seconds=%.4f again=%.4f maxrss_kb=%ld\n", first, again, peakRssKb());
+    std::printf("seconds=%.4f again=%.4f maxrss_kb=%ld\n", first, again, bench::peakRssKb());
     return 0;
 }
 
@@ -148,11 +142,7 @@ struct Figures
         std::sort(v.begin(), v.end());
         return v;
     }
-    double median(const QString &key) const
-    {
-        const auto v = of(key);
-        return v.empty() ? 0 : v[v.size() / 2];
-    }
+    double median(const QString &key) const { return bench::median(of(key)); }
     double min(const QString &key) const
     {
         const auto v = of(key);

@@ -10,6 +10,7 @@
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/session/OwnConnection.h"
 #include "search/PesquisaGlobal5.h"
+#include "bench/common/Stats.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,12 +50,6 @@ void fillClients(const QString &dir, int rows)
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // The sqlite3 tool on the same files: attach the schemas, run the statement, every row to a pipe.
@@ -144,9 +139,9 @@ int main(int argc, char *argv[])
     });
     dialog.Open(caller, 1, 2, 3, search::pgWordSearch);
     std::printf("Contendo over %d rows, %d runs (median, ms)\n", rows, runs);
-    std::printf("  dialog, key press to grid painted: %8.1f  (%d rows)\n", median(ours), ourRows);
-    std::printf("  the data layer opening it alone:   %8.1f\n", median(layer));
-    std::printf("  sqlite3 tool, whole process:       %8.1f  (%d rows)\n", median(cli), cliRows);
-    std::printf("  ratio: %.2f\n", median(ours) / median(cli));
+    std::printf("  dialog, key press to grid painted: %8.1f  (%d rows)\n", bench::median(ours), ourRows);
+    std::printf("  the data layer opening it alone:   %8.1f\n", bench::median(layer));
+    std::printf("  sqlite3 tool, whole process:       %8.1f  (%d rows)\n", bench::median(cli), cliRows);
+    std::printf("  ratio: %.2f\n", bench::median(ours) / bench::median(cli));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "PluginLibrary.h"
 #include "erp/database/DevDatabase.h"
 #include "platform/settings/InstallationSettings.h"
+#include "bench/common/Stats.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -55,12 +56,6 @@ double pluginRun(int argc, char **argv, const QString &folder)
     return elapsed;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double quartile(std::vector<double> values, int which)
 {
     std::sort(values.begin(), values.end());
@@ -107,8 +102,8 @@ int main(int argc, char **argv)
         bares.push_back(measureOnce(self, {QStringLiteral("--child"), QStringLiteral("bare")}));
         plugins.push_back(measureOnce(self, {QStringLiteral("--child"), QStringLiteral("plugin"), folder}));
     }
-    const double bare = median(bares);
-    const double plugin = median(plugins);
+    const double bare = bench::median(bares);
+    const double plugin = bench::median(plugins);
     std::printf("bare Qt program (application object + one dialog): %.2f ms (median of %d; quartiles %.2f-%.2f)\n",
         bare, runs, quartile(bares, 1), quartile(bares, 3));
     std::printf("plug-in load .. end of DBSync:                     %.2f ms (median of %d; quartiles %.2f-%.2f)\n",

@@ -2,6 +2,7 @@
 
 #include "platform/soap/ValueReader.h"
 #include "platform/soap/ValueWriter.h"
+#include "bench/common/Stats.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -124,12 +125,6 @@ int readRuntime(const QByteArray &bytes, const TypeEntry &type)
     return value.object()->memberCount();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 SerializationFigures measureSerialization(int runs)
@@ -158,5 +153,5 @@ SerializationFigures measureSerialization(int runs)
     }
     if (sink != qsizetype(runs) * batch * 2 * type->members.size())
         throw std::logic_error("a round trip lost members");
-    return {int(type->members.size()), median(runtime), median(hand)};
+    return {int(type->members.size()), bench::median(runtime), bench::median(hand)};
 }

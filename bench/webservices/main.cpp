@@ -13,6 +13,7 @@
 #include "erp/database/DevDatabase.h"
 #include "platform/settings/InstallationSettings.h"
 #include "webservices/BindingModules.h"
+#include "bench/common/Stats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,12 +70,6 @@ double childRun(const QString &self, const QStringList &args)
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,7 +93,7 @@ int main(int argc, char **argv)
             runs.push_back(double(timer.nsecsElapsed()) / 1e6);
             webservices::finalizeWebServiceModules();
         }
-        std::printf("first %.3f ms, median %.3f ms\n", runs.front(), median(runs));
+        std::printf("first %.3f ms, median %.3f ms\n", runs.front(), bench::median(runs));
         return 0;
     }
     QCoreApplication application(argc, argv);
@@ -122,7 +117,7 @@ int main(int argc, char **argv)
         atLoad.push_back(childRun(self, {QStringLiteral("--child"), QStringLiteral("load"), folder}));
         registration.push_back(childRun(self, {QStringLiteral("--child"), QStringLiteral("registration"), folder}));
     }
-    const double load = median(withBindings), own = median(atLoad), first = median(registration);
+    const double load = bench::median(withBindings), own = bench::median(atLoad), first = bench::median(registration);
     std::printf("plug-in load .. end of DBSync:                    %.2f ms (median of %d)\n", load, runs);
     std::printf("bindings' part of the load (deferral):            %.4f ms (median of %d)\n", own, runs);
     std::printf("bindings' share of the load: %.4f (goal at most 0.2)\n", own / load);

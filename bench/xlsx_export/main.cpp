@@ -16,6 +16,7 @@
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/sheet/Workbook.h"
+#include "bench/common/Stats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,12 +146,6 @@ Sample plain(const QString &program, int rows, const QString &file)
     return {printed.value(0).toDouble(), printed.value(1).toDouble(), printed.value(2).trimmed().toLong()};
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -230,11 +225,11 @@ int main(int argc, char *argv[])
             run + 1, p.seconds, p.cpuSeconds, o.seconds, o.cpuSeconds, o.seconds / p.seconds,
             o.cpuSeconds / p.cpuSeconds, double(o.extraPeakKb) / 1024);
     }
-    const double ratio = median(ourTimes) / median(plainTimes);
-    std::printf("median wall: plain C %.3f s, exportar_excel2 %.3f s: %.2fx (goal <= 1.30)\n", median(plainTimes),
-        median(ourTimes), ratio);
-    std::printf("median cpu:  plain C %.3f s, exportar_excel2 %.3f s: %.2fx\n", median(plainCpu), median(ourCpu),
-        median(ourCpu) / median(plainCpu));
+    const double ratio = bench::median(ourTimes) / bench::median(plainTimes);
+    std::printf("median wall: plain C %.3f s, exportar_excel2 %.3f s: %.2fx (goal <= 1.30)\n", bench::median(plainTimes),
+        bench::median(ourTimes), ratio);
+    std::printf("median cpu:  plain C %.3f s, exportar_excel2 %.3f s: %.2fx\n", bench::median(plainCpu), bench::median(ourCpu),
+        bench::median(ourCpu) / bench::median(plainCpu));
     std::printf("files: plain C %lld bytes, ours %lld bytes\n", QFileInfo(plainFile).size(), QFileInfo(ourFile).size());
     std::printf("memory: export's extra peak over the open query %.1f MB (goal <= 10); plain C whole peak %.1f MB\n",
         double(ourExtraPeak) / 1024, double(plainPeak) / 1024);
