@@ -61,7 +61,7 @@ db::DatabaseError raised(const QString &block)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int run(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
@@ -98,4 +98,16 @@ int main(int argc, char *argv[])
     window.Translate(&window, accounting);
     std::printf("%s\n", qPrintable(folder.path()));
     return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    try {
+        return run(argc, argv);
+    } catch (const db::DatabaseError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+    } catch (const settings::SettingsError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+    }
+    return 1;
 }

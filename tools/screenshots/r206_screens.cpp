@@ -66,6 +66,7 @@ int main(int argc, char **argv)
         db::Database database;
         database.setDatabaseName(QStringLiteral("Data_Base"));
         plugin::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
+        database.open(); // a database that cannot open is said here, not in a message box nobody sees
         auto search = framework::makeForm<search::TF_PesquisaGlobal5>();
         plugin::F_PesquisaGlobal5 = search.get();
 

@@ -9,6 +9,7 @@
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/session/OwnConnection.h"
 #include "search/PesquisaGlobal5.h"
+#include "platform/db/DatabaseError.h"
 
 #include <QApplication>
 #include <QDate>
@@ -42,7 +43,7 @@ QString shipmentSearch(const QDate &departure, int company)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int run(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
@@ -75,4 +76,16 @@ int main(int argc, char *argv[])
     });
     dialog.Open(shipmentSearch(QDate::currentDate(), 1), 1, 1, 1, search::pgWordSearch);
     return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    try {
+        return run(argc, argv);
+    } catch (const db::DatabaseError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+    } catch (const settings::SettingsError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+    }
+    return 1;
 }

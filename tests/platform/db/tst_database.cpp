@@ -3,6 +3,8 @@
 
 #include "platform/db/DatabaseError.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 using db::Database;
@@ -172,6 +174,18 @@ private Q_SLOTS:
         database.params().lines() << QStringLiteral("SERVER NAME=") + server;
         QCOMPARE(errorOf([&] { database.open(); }), expected);
         QCOMPARE(database.state(), State::Closed);
+    }
+
+    void folderWithoutSchemaFilesIsRefusedUntouched()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Database database;
+        database.setDriverName(QStringLiteral("ORACLE"));
+        database.params().lines() << QStringLiteral("SERVER NAME=") + folder.path();
+        QCOMPARE(errorOf([&] { database.open(); }),
+            QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+        QVERIFY(QDir(folder.path()).isEmpty());
     }
 
     void queryOnUnknownDatabaseName()

@@ -28,10 +28,13 @@ SqliteDriver::AliasResolver &aliasResolver()
 }
 
 // Every `<schema>.db` of the folder, attached under its schema's name.
-void attachFolder(sqlite3 *db, const QString &folder)
+QFileInfoList schemaFiles(const QString &folder)
 {
-    const QFileInfoList files
-        = QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable, QDir::Name);
+    return QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files | QDir::Readable, QDir::Name);
+}
+
+void attachFolder(sqlite3 *db, const QFileInfoList &files)
+{
     for (const QFileInfo &file : files)
         attachSchema(db, file.completeBaseName().toLower(), file.absoluteFilePath());
 }
@@ -97,7 +100,9 @@ std::unique_ptr<DriverConnection> SqliteDriver::connect(const ParamList &params)
 {
     const QString server = resolveServer(params.valueOr(QStringLiteral("SERVER NAME")).trimmed());
     const bool inMemory = server == QLatin1String(":memory:");
-    if (!inMemory && !QFileInfo(server).isDir())
+    // A folder without schema files is no database: refused before anything is written into it.
+    const QFileInfoList schemas = inMemory ? QFileInfoList() : schemaFiles(server);
+    if (!inMemory && (!QFileInfo(server).isDir() || schemas.isEmpty()))
         raiseOracleError(12154, QStringLiteral("TNS:could not resolve the connect identifier specified"));
 
     // The folder's own main file (never attached: it does not end in ".db") makes writes over
@@ -107,7 +112,7 @@ std::unique_ptr<DriverConnection> SqliteDriver::connect(const ParamList &params)
     sqlite3 *db = connection->handle();
     exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
     if (!inMemory)
-        attachFolder(db, server);
+        attachFolder(db, schemas);
     registerDialect(db, &connection->session());
     for (const ConnectionInitializer &init : initializers())
         init(db, connection->session(), params);
