@@ -2,6 +2,7 @@
 // Shows the error window for an ordinary error and, after the development database's accounting test
 // routine raised twice, the accounting inconsistencies window, saving pictures of both as the user
 // sees them, and the inconsistencies report as a PDF (run under Xvfb).
+#include "ReportedErrors.h"
 #include "erp/database/DevDatabase.h"
 #include "errors/Erro.h"
 #include "errors/ProcessarContabilizacaoInconsistencia.h"
@@ -102,12 +103,5 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    try {
-        return run(argc, argv);
-    } catch (const db::DatabaseError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-    } catch (const settings::SettingsError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-    }
-    return 1;
+    return reportingErrors([&] { return run(argc, argv); });
 }

@@ -2,6 +2,7 @@
 // Opens the fifth-generation search dialog on the R206 shipment search of company 1 for today's
 // departures in a development database (folder or alias of the installation settings), and saves
 // pictures of it as the user first sees it, after a search, and after a title click.
+#include "ReportedErrors.h"
 #include "erp/database/DevDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -9,7 +10,6 @@
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/session/OwnConnection.h"
 #include "search/PesquisaGlobal5.h"
-#include "platform/db/DatabaseError.h"
 
 #include <QApplication>
 #include <QDate>
@@ -80,12 +80,5 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    try {
-        return run(argc, argv);
-    } catch (const db::DatabaseError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-    } catch (const settings::SettingsError &error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-    }
-    return 1;
+    return reportingErrors([&] { return run(argc, argv); });
 }
