@@ -2,6 +2,7 @@
 // Shows the error window for an ordinary error and, after the development database's accounting test
 // routine raised twice, the accounting inconsistencies window, saving pictures of both as the user
 // sees them, and the inconsistencies report as a PDF (run under Xvfb).
+#include "Wait.h"
 #include "ReportedErrors.h"
 #include "erp/database/DevDatabase.h"
 #include "errors/Erro.h"
@@ -21,14 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // Saves the next modal window that shows up, then closes it.
 void grabNextModal(const QString &file, const std::function<void(QWidget *)> &beforeClose = {})

@@ -1,6 +1,7 @@
 // framework-screens [output folder]
 // Shows the report window base and a consultation window with a grid, and saves for each a picture
 // of the window alone, its toolbar band enlarged, and one of the screen with the hint of a tool-bar button showing.
+#include "Wait.h"
 #include "framework/ConsultForm5.h"
 #include "framework/PrintForm5.h"
 #include "framework/SpeedButton.h"
@@ -19,14 +20,6 @@
 #include <memory>
 
 namespace {
-
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // The window's picture, and the screen around it with the button's hint showing.
 void shoot(QWidget &window, framework::TSpeedButton *button, const QDir &folder, const QString &name)

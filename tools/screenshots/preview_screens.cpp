@@ -1,6 +1,7 @@
 // preview-screens [output folder]
 // Shows the SIF report (RB_Relatorio) on a few products in TF_Preview and saves pictures of the
 // window on its first and a later page, at page width and whole page (run under Xvfb).
+#include "Wait.h"
 #include "framework/NumEdit.h"
 #include "framework/Preview.h"
 #include "platform/format/FormatSettings.h"
@@ -18,14 +19,6 @@
 #include <QTextStream>
 
 namespace {
-
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // Three products of a shipment, the second long enough to run over a page.
 std::unique_ptr<report::TableCursor> rows()

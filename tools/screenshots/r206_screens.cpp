@@ -2,6 +2,7 @@
 // Pictures of the R206 window on a development database (installation settings as the tools read
 // them), with the shipment filled in and its region looked up, and of the preview of its SIF report
 // as "&Visualiza" opens it (run under Xvfb: xvfb-run -a).
+#include "Wait.h"
 #include "erp/database/DevDatabase.h"
 #include "framework/DBLookupComboBox.h"
 #include "framework/DateEdit.h"
@@ -28,14 +29,6 @@
 #include <cstdio>
 
 namespace {
-
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 QString option(const QStringList &args, const QString &name, const QString &fallback = {})
 {

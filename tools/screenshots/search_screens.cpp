@@ -2,6 +2,7 @@
 // Opens the fifth-generation search dialog on the R206 shipment search of company 1 for today's
 // departures in a development database (folder or alias of the installation settings), and saves
 // pictures of it as the user first sees it, after a search, and after a title click.
+#include "Wait.h"
 #include "ReportedErrors.h"
 #include "erp/database/DevDatabase.h"
 #include "platform/db/Database.h"
@@ -22,14 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // The statement the R206 window builds for its shipment search.
 QString shipmentSearch(const QDate &departure, int company)
