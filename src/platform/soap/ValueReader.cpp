@@ -3,6 +3,7 @@
 #include "platform/soap/XmlNames.h"
 
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -31,6 +32,27 @@ bool validDecimal(QStringView text)
             return false;
     }
     return digits;
+}
+
+// Nil stands for "no value": allowed where the element says so, for objects and arrays, and for the
+// types whose values are objects or texts; a required number, boolean or enumeration must have one.
+bool nilAllowed(const ElementInfo &element, const TypeEntry *named)
+{
+    if (element.flags.testFlag(ElementFlag::Nillable) || element.flags.testFlag(ElementFlag::Optional))
+        return true;
+    if (named)
+        return named->kind != TypeKind::Enumeration;
+    switch (element.type.builtin) {
+    case Builtin::Int:
+    case Builtin::Long:
+    case Builtin::Short:
+    case Builtin::UnsignedByte:
+    case Builtin::Boolean:
+    case Builtin::Double:
+        return false;
+    default:
+        return true;
+    }
 }
 
 std::optional<qint64> integerIn(QStringView text, qint64 low, qint64 high)
@@ -103,7 +125,14 @@ Value ValueReader::readValue(const ElementInfo &element, int depth)
     const TypeEntry *named = element.type.isNamed() ? RemotableTypeRegistry::instance().find(element.type) : nullptr;
     if (element.type.isNamed() && !named)
         fail(QStringLiteral("element \"%1\": type %2 is not registered").arg(element.name, element.type.xmlName));
+    // A reference would be read as an empty value: refused rather than read wrong.
+    if (m_encoding == Encoding::Encoded && m_xml.attributes().hasAttribute(QLatin1String("href")))
+        fail(QStringLiteral("element \"%1\": references of the SOAP encoding (href to a multiRef) are not supported")
+                 .arg(element.name));
     if (isNil(m_xml)) {
+        if (!nilAllowed(element, named))
+            fail(QStringLiteral("element \"%1\": nil is not allowed for a required %2")
+                     .arg(element.name, named ? named->xmlName : builtinXmlName(element.type.builtin)));
         skipElement(depth);
         return {};
     }
@@ -116,40 +145,64 @@ Value ValueReader::readValue(const ElementInfo &element, int depth)
     return readScalar(element, named);
 }
 
+void ValueReader::countValue()
+{
+    if (++m_values > kMaxValuesPerEnvelope)
+        fail(QStringLiteral("more than %1 objects and array items in one envelope").arg(kMaxValuesPerEnvelope));
+}
+
+int ValueReader::requiredMembers(const TypeEntry &type)
+{
+    auto found = m_required.constFind(&type);
+    if (found != m_required.cend())
+        return *found;
+    const int count = int(std::count_if(
+        type.members.begin(), type.members.end(), [](const MemberInfo &member) { return !member.optional(); }));
+    m_required.insert(&type, count);
+    return count;
+}
+
 std::unique_ptr<Remotable> ValueReader::readObject(const TypeEntry &type, int depth)
 {
+    countValue();
     auto object = std::make_unique<Remotable>(type);
     int expected = 0;
+    int required = 0; // required members read
     while (nextChild(depth)) {
         const QStringView name = m_xml.name();
         // Members come in order: try the next one before looking the name up.
-        int index = expected < object->memberCount() && type.members[expected].name == name ? expected
-                                                                                            : type.memberIndex(name);
+        const int index = expected < object->memberCount() && type.members[expected].name == name
+            ? expected
+            : type.memberIndex(name);
         if (index < 0) {
             skipElement(depth + 1);
             continue;
         }
         const MemberInfo &member = type.members[index];
+        if (!member.optional() && !object->assignedAt(index))
+            ++required;
         const ElementInfo element = memberElement(type, member, m_encoding);
-        RemotableArray *inline_ = member.flags.testFlag(ElementFlag::Unbounded) ? object->at(index).array() : nullptr;
         const TypeEntry *arrayType = member.flags.testFlag(ElementFlag::Unbounded)
             ? RemotableTypeRegistry::instance().find(member.type)
             : nullptr;
         if (arrayType && arrayType->kind == TypeKind::Array) {
             // Repeated inline: each occurrence is one item.
+            RemotableArray *inline_ = object->assignedAt(index) ? object->at(index).array() : nullptr;
             if (!inline_) {
                 object->setAt(index, std::make_unique<RemotableArray>(arrayType->itemType));
                 inline_ = object->at(index).array();
             }
+            countValue();
             inline_->append(readElement({element.name, {}, arrayType->itemType, {}, {}}, depth + 1));
         } else {
             object->setAt(index, readElement(element, depth + 1));
         }
         expected = index + 1;
     }
-    for (int i = 0; i < object->memberCount(); ++i)
-        if (!type.members[i].optional() && !object->assignedAt(i))
-            fail(QStringLiteral("element \"%1\" of %2 is missing").arg(type.members[i].name, type.xmlName));
+    if (required < requiredMembers(type))
+        for (int i = 0; i < object->memberCount(); ++i)
+            if (!type.members[i].optional() && !object->assignedAt(i))
+                fail(QStringLiteral("element \"%1\" of %2 is missing").arg(type.members[i].name, type.xmlName));
     return object;
 }
 
@@ -163,6 +216,7 @@ std::unique_ptr<RemotableArray> ValueReader::readArray(const ElementInfo &elemen
             skipElement(depth + 1);
             continue;
         }
+        countValue();
         array->append(readElement(item, depth + 1));
     }
     return array;
@@ -230,48 +284,118 @@ Value ValueReader::readScalar(const ElementInfo &element, const TypeEntry *named
 
 QString ValueReader::readInnerXml(int depth)
 {
-    // Declares each prefix once, the innermost declaration winning.
-    auto declare = [](QXmlStreamWriter &writer, const QXmlStreamNamespaceDeclarations &declarations) {
-        for (qsizetype i = 0; i < declarations.size(); ++i) {
-            const QXmlStreamNamespaceDeclaration &declaration = declarations[i];
-            bool redeclared = false;
-            for (qsizetype j = i + 1; j < declarations.size() && !redeclared; ++j)
-                redeclared = declarations[j].prefix() == declaration.prefix();
-            if (redeclared)
-                continue;
-            if (declaration.prefix().isEmpty())
-                writer.writeDefaultNamespace(declaration.namespaceUri().toString());
-            else
-                writer.writeNamespace(declaration.namespaceUri().toString(), declaration.prefix().toString());
-        }
+    // Bindings of the input in scope (those around the element, then those inside it as they come)
+    // and those the copy has declared, each with the level of the element that declares it.
+    struct Binding
+    {
+        QStringView prefix;
+        QStringView uri;
+        int level;
     };
+    std::vector<Binding> input, output;
+    for (const QXmlStreamNamespaceDeclaration &declaration : std::as_const(m_scope))
+        input.push_back({declaration.prefix(), declaration.namespaceUri(), 0});
+    // The declarations' texts stay alive while the copy is made.
+    std::vector<QXmlStreamNamespaceDeclarations> held;
+    auto lookUp = [](const std::vector<Binding> &bindings, QStringView prefix) -> const Binding * {
+        for (auto it = bindings.rbegin(); it != bindings.rend(); ++it)
+            if (it->prefix == prefix)
+                return &*it;
+        return nullptr;
+    };
+
     QString copy;
     QXmlStreamWriter writer(&copy);
     int level = 0;
+    bool tagOpen = false; // the copy's start tag still takes attributes
+    // Declares a prefix the copy uses unless an element above (or this one) already did.
+    auto use = [&](QStringView prefix) {
+        if (prefix == QLatin1String("xml") || prefix == QLatin1String("xmlns") || lookUp(output, prefix))
+            return;
+        const Binding *bound = lookUp(input, prefix);
+        if (!bound)
+            return;
+        writer.writeAttribute(prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix.toString(),
+            bound->uri.toString());
+        output.push_back({bound->prefix, bound->uri, level});
+    };
+    // The prefix of a qualified name written as a value ("e:Codigo"), if the text is one.
+    auto qualifiedValuePrefix = [](QStringView text) -> QStringView {
+        text = text.trimmed();
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        if (colon <= 0 || colon + 1 >= text.size())
+            return {};
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (i != colon && !(text[i].isLetterOrNumber() || text[i] == QLatin1Char('_') || text[i] == QLatin1Char('-')
+                                  || text[i] == QLatin1Char('.')))
+                return {};
+        return text.first(colon);
+    };
+    auto leave = [](std::vector<Binding> &bindings, int level) {
+        while (!bindings.empty() && bindings.back().level == level)
+            bindings.pop_back();
+    };
+
     while (!m_xml.atEnd()) {
-        switch (m_xml.readNext()) {
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        switch (token) {
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
             fail(QStringLiteral("document type declarations and entities are refused"));
-        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::StartElement: {
             checkDepth(depth + ++level);
-            // Closes the parent's start tag, so that the declarations land on this element with the
-            // prefixes the response used (attribute values and texts may name them).
-            writer.writeCharacters(QString());
-            declare(writer, level == 1 ? m_scope + m_xml.namespaceDeclarations() : m_xml.namespaceDeclarations());
-            writer.writeStartElement(m_xml.namespaceUri().toString(), m_xml.name().toString());
-            writer.writeAttributes(m_xml.attributes());
+            // Names are copied as written, with the prefixes the response used (values may name them).
+            writer.writeStartElement(m_xml.qualifiedName().toString());
+            held.push_back(m_xml.namespaceDeclarations());
+            for (const QXmlStreamNamespaceDeclaration &declaration : std::as_const(held.back())) {
+                input.push_back({declaration.prefix(), declaration.namespaceUri(), level});
+                output.push_back({declaration.prefix(), declaration.namespaceUri(), level});
+                writer.writeAttribute(declaration.prefix().isEmpty()
+                        ? QStringLiteral("xmlns")
+                        : QStringLiteral("xmlns:") + declaration.prefix().toString(),
+                    declaration.namespaceUri().toString());
+            }
+            use(m_xml.prefix());
+            const QXmlStreamAttributes attributes = m_xml.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                if (!attribute.prefix().isEmpty())
+                    use(attribute.prefix());
+                if (const QStringView prefix = qualifiedValuePrefix(attribute.value()); !prefix.isEmpty())
+                    use(prefix);
+            }
+            for (const QXmlStreamAttribute &attribute : attributes)
+                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            tagOpen = true;
             break;
+        }
         case QXmlStreamReader::EndElement:
-            if (level-- == 0)
+            if (level == 0) {
+                m_copied += copy.size();
                 return copy;
+            }
             writer.writeEndElement();
+            leave(input, level);
+            leave(output, level);
+            while (!held.empty() && held.size() > size_t(level - 1))
+                held.pop_back();
+            --level;
+            tagOpen = false;
             break;
         case QXmlStreamReader::Invalid:
             break;
+        case QXmlStreamReader::Characters:
+            if (tagOpen && !m_xml.isWhitespace())
+                if (const QStringView prefix = qualifiedValuePrefix(m_xml.text()); !prefix.isEmpty())
+                    use(prefix);
+            tagOpen = false;
+            writer.writeCurrentToken(m_xml);
+            break;
         default:
+            tagOpen = false;
             writer.writeCurrentToken(m_xml);
         }
+        if (m_copied + copy.size() > kMaxCopiedXml)
+            fail(QStringLiteral("XML text of more than %1 characters refused").arg(kMaxCopiedXml));
     }
     fail(QStringLiteral("malformed response: %1").arg(m_xml.errorString()));
 }
