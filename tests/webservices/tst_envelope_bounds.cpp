@@ -13,7 +13,7 @@ using namespace wsfix;
 
 namespace {
 
-const QByteArray kOpen = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)";
+const QByteArray kOpen = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>";
 const QByteArray kClose = "</s:Body></s:Envelope>";
 
 // head, then `unit` as many times as fits under the size bound, then tail.
@@ -83,36 +83,46 @@ private Q_SLOTS:
             << "ICargas"
             << "BuscarCarga"
             << QByteArrayList{buscar, "<CargaIntegracao>" + textMembersBackwards() + "</CargaIntegracao>", buscarEnd} << "";
+        QTest::newRow("980,000 array items")
+            << "ICargas"
+            << "BuscarCarga"
+            << QByteArrayList{buscar + "<CargaIntegracao><ChavesCTes>", "<string>1234</string>", "</ChavesCTes></CargaIntegracao>" + buscarEnd}
+            << "";
         QTest::newRow("1,800,000 array items")
             << "ICargas"
             << "BuscarCarga"
             << QByteArrayList{buscar + "<CargaIntegracao><ChavesCTes>", "<string/>", "</ChavesCTes></CargaIntegracao>" + buscarEnd}
-            << "more than 1000000 objects and array items";
+            << "more than 1000000 elements";
 
         // Fault details: the copy declares what each element uses, within its own bound.
-        QByteArray declarations;
-        for (int i = 0; i < 63; ++i)
-            declarations += " xmlns:p" + QByteArray::number(i) + "='urn:namespace:" + QByteArray::number(i) + "'";
-        const QByteArray faultHead = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/")" + declarations
-            + "><s:Body><s:Fault><faultcode>s:Server</faultcode><detail>";
+        // 62 declarations besides soap's, 31 on the envelope and 31 on the body (at most 32 on one element).
+        QByteArray declarations, more;
+        for (int i = 0; i < 62; ++i)
+            (i < 31 ? declarations : more) += " xmlns:p" + QByteArray::number(i) + "='urn:namespace:" + QByteArray::number(i) + "'";
+        const QByteArray faultHead = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"" + declarations + "><s:Body"
+            + more + "><s:Fault><faultcode>s:Server</faultcode><detail>";
         const QByteArray faultEnd = "</detail></s:Fault>" + kClose;
-        QTest::newRow("detail: 63 declarations, 4 million unqualified siblings")
+        QTest::newRow("detail: 63 declarations, 980,000 unqualified siblings")
             << "ISDM"
-            << "XmlArmazenado" << QByteArrayList{faultHead, "<a/>", faultEnd} << "";
-        QTest::newRow("detail: 63 declarations, 2 million siblings using one")
+            << "XmlArmazenado" << QByteArrayList{faultHead, "<a>0123456789</a>", faultEnd} << "";
+        QTest::newRow("detail: 4 million siblings")
             << "ISDM"
-            << "XmlArmazenado" << QByteArrayList{faultHead, "<p0:a/>", faultEnd} << "XML text of more than";
+            << "XmlArmazenado" << QByteArrayList{faultHead, "<a/>", faultEnd} << "more than 1000000 elements";
+        QTest::newRow("detail: 63 declarations, 980,000 siblings using one")
+            << "ISDM"
+            << "XmlArmazenado" << QByteArrayList{faultHead, "<p0:a>0123</p0:a>", faultEnd} << "XML text of more than";
         QTest::newRow("detail: a namespace of a megabyte used by every sibling")
             << "ISDM"
             << "XmlArmazenado"
-            << QByteArrayList{R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/" xmlns:p="urn:)"
-                    + QByteArray(1 << 20, 'x') + R"("><s:Body><s:Fault><faultcode>s:Server</faultcode><detail>)",
-                   "<p:a/>", faultEnd}
+            << QByteArrayList{"<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:p=\"urn:"
+                    + QByteArray(1 << 20, 'x') + "\"><s:Body><s:Fault><faultcode>s:Server</faultcode><detail>",
+                   "<p:a>0123456</p:a>", faultEnd}
             << "XML text of more than";
         QTest::newRow("detail: nested 64 deep, over and over")
             << "ISDM"
             << "XmlArmazenado"
-            << QByteArrayList{faultHead, QByteArray("<a>").repeated(60) + QByteArray("</a>").repeated(60), faultEnd} << "";
+            << QByteArrayList{faultHead, QByteArray("<a>0123456789").repeated(60) + QByteArray("</a>").repeated(60), faultEnd}
+            << "";
 
         // Markup the XML reader itself pays for.
         QByteArray attributes = "<x";
@@ -123,12 +133,12 @@ private Q_SLOTS:
         QTest::newRow("32 attributes on each of 80,000 elements")
             << "LeitorCarnesWS"
             << "xml" << QByteArrayList{xmlHead, attributes + "/>", xmlEnd} << "";
-        QTest::newRow("63 declarations in scope, 2 million elements resolving the first")
+        QTest::newRow("64 declarations in scope, 980,000 elements resolving the first")
             << "LeitorCarnesWS"
             << "xml"
-            << QByteArrayList{R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/")" + declarations
-                    + "><s:Body><xmlResponse xmlns='http://safetrace.invalid/LeitorCarnesWS'><xmlResult>ok</xmlResult>",
-                   "<p0:a/>", xmlEnd}
+            << QByteArrayList{"<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"" + declarations + "><s:Body" + more
+                    + "><xmlResponse xmlns='http://safetrace.invalid/LeitorCarnesWS'><xmlResult>ok</xmlResult>",
+                   "<p0:a>0123</p0:a>", xmlEnd}
             << "";
         QTest::newRow("a 200,000-attribute element")
             << "LeitorCarnesWS"

@@ -788,7 +788,8 @@ void EnvelopesTest::hostileResponses_data()
     QTest::newRow("a second faultstring")
         << "LeitorCarnesWS"
         << "xml"
-        << "<s:Fault><faultcode>s:Server</faultcode><faultstring>a</faultstring><faultstring>b</faultstring></s:Fault>"
+        << QByteArray("<s:Fault><faultcode>s:Server</faultcode><faultstring>a</faultstring><faultstring>b</faultstring>"
+                      "</s:Fault>")
         << "two faultstring";
 
     // Read silently wrong before.

@@ -131,6 +131,7 @@ void checkMarkupBounds(const QByteArray &document)
     Units units(document, width, bigEndian, start);
     std::vector<int> declared; // per open element
     int inScope = 0;
+    qint64 elements = 0;
     while (!units.atEnd()) {
         if (units.peek() != '<') {
             units.advance();
@@ -152,6 +153,8 @@ void checkMarkupBounds(const QByteArray &document)
                 declared.pop_back();
             }
         } else {
+            if (++elements > kMaxElementsPerEnvelope)
+                refuse("more than " + std::to_string(kMaxElementsPerEnvelope) + " elements in one envelope");
             // The root is at depth 0, as the reader counts.
             if (int(declared.size()) > kMaxElementDepth)
                 refuse("response nested deeper than " + std::to_string(kMaxElementDepth) + " elements");

@@ -145,12 +145,6 @@ Value ValueReader::readValue(const ElementInfo &element, int depth)
     return readScalar(element, named);
 }
 
-void ValueReader::countValue()
-{
-    if (++m_values > kMaxValuesPerEnvelope)
-        fail(QStringLiteral("more than %1 objects and array items in one envelope").arg(kMaxValuesPerEnvelope));
-}
-
 int ValueReader::requiredMembers(const TypeEntry &type)
 {
     auto found = m_required.constFind(&type);
@@ -164,7 +158,6 @@ int ValueReader::requiredMembers(const TypeEntry &type)
 
 std::unique_ptr<Remotable> ValueReader::readObject(const TypeEntry &type, int depth)
 {
-    countValue();
     auto object = std::make_unique<Remotable>(type);
     int expected = 0;
     int required = 0; // required members read
@@ -192,7 +185,6 @@ std::unique_ptr<Remotable> ValueReader::readObject(const TypeEntry &type, int de
                 object->setAt(index, std::make_unique<RemotableArray>(arrayType->itemType));
                 inline_ = object->at(index).array();
             }
-            countValue();
             inline_->append(readElement({element.name, {}, arrayType->itemType, {}, {}}, depth + 1));
         } else {
             object->setAt(index, readElement(element, depth + 1));
@@ -216,7 +208,6 @@ std::unique_ptr<RemotableArray> ValueReader::readArray(const ElementInfo &elemen
             skipElement(depth + 1);
             continue;
         }
-        countValue();
         array->append(readElement(item, depth + 1));
     }
     return array;

@@ -17,16 +17,14 @@ public:
 
 // Deeper than any registered type goes: a response nested further is refused.
 inline constexpr int kMaxElementDepth = 64;
-// Objects and array items one envelope may hold: what the reader builds is bounded by this, not by
-// what the envelope describes.
-inline constexpr qint64 kMaxValuesPerEnvelope = 1000000;
 // Characters of XML text (a fault's detail, an XML member) copied out of one envelope: the copy may
 // declare namespaces the input declared once, so it is bounded on its own.
 inline constexpr qsizetype kMaxCopiedXml = 16 * 1024 * 1024;
 
 // Reads outside XML into values, defensively: unknown elements are skipped, a missing required
 // element, a value of the wrong type or a nil where none is allowed is an error naming the element,
-// nesting and the number of values are bounded. References of the SOAP encoding (href) are refused.
+// nesting is bounded (the number of elements, and so of objects and array items, is bounded before
+// parsing: checkMarkupBounds). References of the SOAP encoding (href) are refused.
 class ValueReader
 {
 public:
@@ -56,13 +54,11 @@ private:
     Value readValue(const ElementInfo &element, int depth);
     Value readScalar(const ElementInfo &element, const TypeEntry *named);
     void checkDepth(int depth) const;
-    void countValue();
     int requiredMembers(const TypeEntry &type);
 
     QXmlStreamReader &m_xml;
     Encoding m_encoding;
     QXmlStreamNamespaceDeclarations m_scope; // of the elements being read, outermost first
-    qint64 m_values = 0;
     QHash<const TypeEntry *, int> m_required;
     qsizetype m_copied = 0;
 };
