@@ -2,7 +2,6 @@
 
 #include "platform/soap/XmlNames.h"
 
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -273,6 +272,70 @@ Value ValueReader::readScalar(const ElementInfo &element, const TypeEntry *named
     }
 }
 
+namespace {
+
+// Appends text escaped for XML: markup characters always, quotes and white space other than a blank
+// inside attribute values, carriage returns everywhere (a reader would make them line feeds).
+void appendEscaped(QString &out, QStringView text, bool attribute)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        case '"':
+            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            break;
+        case '\n':
+            out += attribute ? QLatin1String("&#10;") : QLatin1String("\n");
+            break;
+        case '\t':
+            out += attribute ? QLatin1String("&#9;") : QLatin1String("\t");
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+void appendAttribute(QString &out, QStringView prefix, QStringView name, QStringView value)
+{
+    out += QLatin1Char(' ');
+    out += prefix;
+    if (!prefix.isEmpty() && !name.isEmpty())
+        out += QLatin1Char(':');
+    out += name;
+    out += QLatin1String("=\"");
+    appendEscaped(out, value, true);
+    out += QLatin1Char('"');
+}
+
+// The prefix of a qualified name written as a value ("e:Codigo"), if the text is one.
+QStringView qualifiedValuePrefix(QStringView text)
+{
+    text = text.trimmed();
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon <= 0 || colon + 1 >= text.size())
+        return {};
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (i != colon
+            && !(text[i].isLetterOrNumber() || text[i] == QLatin1Char('_') || text[i] == QLatin1Char('-')
+                || text[i] == QLatin1Char('.')))
+            return {};
+    return text.first(colon);
+}
+
+} // namespace
+
 QString ValueReader::readInnerXml(int depth)
 {
     // Bindings of the input in scope (those around the element, then those inside it as they come)
@@ -286,7 +349,7 @@ QString ValueReader::readInnerXml(int depth)
     std::vector<Binding> input, output;
     for (const QXmlStreamNamespaceDeclaration &declaration : std::as_const(m_scope))
         input.push_back({declaration.prefix(), declaration.namespaceUri(), 0});
-    // The declarations' texts stay alive while the copy is made.
+    // The declarations' texts stay alive while they are in scope.
     std::vector<QXmlStreamNamespaceDeclarations> held;
     auto lookUp = [](const std::vector<Binding> &bindings, QStringView prefix) -> const Binding * {
         for (auto it = bindings.rbegin(); it != bindings.rend(); ++it)
@@ -296,9 +359,13 @@ QString ValueReader::readInnerXml(int depth)
     };
 
     QString copy;
-    QXmlStreamWriter writer(&copy);
     int level = 0;
-    bool tagOpen = false; // the copy's start tag still takes attributes
+    bool tagOpen = false; // the copy's last start tag is not closed yet: it still takes declarations
+    auto closeTag = [&] {
+        if (tagOpen)
+            copy += QLatin1Char('>');
+        tagOpen = false;
+    };
     // Declares a prefix the copy uses unless an element above (or this one) already did.
     auto use = [&](QStringView prefix) {
         if (prefix == QLatin1String("xml") || prefix == QLatin1String("xmlns") || lookUp(output, prefix))
@@ -306,21 +373,8 @@ QString ValueReader::readInnerXml(int depth)
         const Binding *bound = lookUp(input, prefix);
         if (!bound)
             return;
-        writer.writeAttribute(prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix.toString(),
-            bound->uri.toString());
+        appendAttribute(copy, u"xmlns", prefix, bound->uri);
         output.push_back({bound->prefix, bound->uri, level});
-    };
-    // The prefix of a qualified name written as a value ("e:Codigo"), if the text is one.
-    auto qualifiedValuePrefix = [](QStringView text) -> QStringView {
-        text = text.trimmed();
-        const qsizetype colon = text.indexOf(QLatin1Char(':'));
-        if (colon <= 0 || colon + 1 >= text.size())
-            return {};
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (i != colon && !(text[i].isLetterOrNumber() || text[i] == QLatin1Char('_') || text[i] == QLatin1Char('-')
-                                  || text[i] == QLatin1Char('.')))
-                return {};
-        return text.first(colon);
     };
     auto leave = [](std::vector<Binding> &bindings, int level) {
         while (!bindings.empty() && bindings.back().level == level)
@@ -335,16 +389,16 @@ QString ValueReader::readInnerXml(int depth)
             fail(QStringLiteral("document type declarations and entities are refused"));
         case QXmlStreamReader::StartElement: {
             checkDepth(depth + ++level);
+            closeTag();
             // Names are copied as written, with the prefixes the response used (values may name them).
-            writer.writeStartElement(m_xml.qualifiedName().toString());
+            copy += QLatin1Char('<');
+            copy += m_xml.qualifiedName();
+            tagOpen = true;
             held.push_back(m_xml.namespaceDeclarations());
             for (const QXmlStreamNamespaceDeclaration &declaration : std::as_const(held.back())) {
                 input.push_back({declaration.prefix(), declaration.namespaceUri(), level});
                 output.push_back({declaration.prefix(), declaration.namespaceUri(), level});
-                writer.writeAttribute(declaration.prefix().isEmpty()
-                        ? QStringLiteral("xmlns")
-                        : QStringLiteral("xmlns:") + declaration.prefix().toString(),
-                    declaration.namespaceUri().toString());
+                appendAttribute(copy, u"xmlns", declaration.prefix(), declaration.namespaceUri());
             }
             use(m_xml.prefix());
             const QXmlStreamAttributes attributes = m_xml.attributes();
@@ -355,35 +409,53 @@ QString ValueReader::readInnerXml(int depth)
                     use(prefix);
             }
             for (const QXmlStreamAttribute &attribute : attributes)
-                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            tagOpen = true;
+                appendAttribute(copy, attribute.prefix(), attribute.name(), attribute.value());
             break;
         }
         case QXmlStreamReader::EndElement:
             if (level == 0) {
+                closeTag();
                 m_copied += copy.size();
                 return copy;
             }
-            writer.writeEndElement();
+            if (tagOpen) {
+                copy += QLatin1String("/>");
+                tagOpen = false;
+            } else {
+                copy += QLatin1String("</");
+                copy += m_xml.qualifiedName();
+                copy += QLatin1Char('>');
+            }
             leave(input, level);
             leave(output, level);
-            while (!held.empty() && held.size() > size_t(level - 1))
-                held.pop_back();
+            held.resize(size_t(level - 1));
             --level;
-            tagOpen = false;
-            break;
-        case QXmlStreamReader::Invalid:
             break;
         case QXmlStreamReader::Characters:
             if (tagOpen && !m_xml.isWhitespace())
                 if (const QStringView prefix = qualifiedValuePrefix(m_xml.text()); !prefix.isEmpty())
                     use(prefix);
-            tagOpen = false;
-            writer.writeCurrentToken(m_xml);
+            closeTag();
+            appendEscaped(copy, m_xml.text(), false);
+            break;
+        case QXmlStreamReader::Comment:
+            closeTag();
+            copy += QLatin1String("<!--");
+            copy += m_xml.text();
+            copy += QLatin1String("-->");
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            closeTag();
+            copy += QLatin1String("<?");
+            copy += m_xml.processingInstructionTarget();
+            if (!m_xml.processingInstructionData().isEmpty()) {
+                copy += QLatin1Char(' ');
+                copy += m_xml.processingInstructionData();
+            }
+            copy += QLatin1String("?>");
             break;
         default:
-            tagOpen = false;
-            writer.writeCurrentToken(m_xml);
+            break;
         }
         if (m_copied + copy.size() > kMaxCopiedXml)
             fail(QStringLiteral("XML text of more than %1 characters refused").arg(kMaxCopiedXml));
