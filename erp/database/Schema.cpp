@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "PlannerStatistics.h"
 #include "platform/db/sqlite/Connection.h"
 #include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/Statement.h"
@@ -169,7 +170,9 @@ CREATE TABLE $S.lote_entrada (
   certificado_sanitario  VARCHAR2(25)
 );
 CREATE INDEX $S.lote_entrada_item_pedido_lote ON lote_entrada (id_item_pedido_lote);
-CREATE INDEX $S.lote_entrada_rastreio ON lote_entrada (id_rastreio_origem);
+-- Only traced lots: an index holding the untraced ones (most lots) would let the planner walk every
+-- untraced lot of the database for "id_rastreio_origem IS NULL" instead of starting from the shipment.
+CREATE INDEX $S.lote_entrada_rastreio ON lote_entrada (id_rastreio_origem) WHERE id_rastreio_origem IS NOT NULL;
 
 CREATE TABLE $S.item_tabela_pcp (
   id_item_tabela_pcp  NUMBER(10) NOT NULL PRIMARY KEY,
@@ -245,9 +248,30 @@ void createSchema(sqlite3 *db)
         ddl.replace(QStringLiteral("$S."), schema + QLatin1Char('.'));
         db::sqlite::exec(db, ddl);
     }
+    writePlannerStatistics(db);
 }
 
-void upgradeSchema(sqlite3 *db)
+namespace {
+
+// Folders made while the index held every lot: the statement is replaced by the partial one.
+void upgradeTracedLotIndex(sqlite3 *db)
+{
+    if (!db::sqlite::hasSchema(db, QStringLiteral("orvel_pcp")))
+        return;
+    const QString sql = db::sqlite::scalar(db,
+        QStringLiteral("SELECT sql FROM orvel_pcp.sqlite_master WHERE type = 'index' AND name = 'lote_entrada_rastreio'"))
+                            .toString();
+    if (sql.isEmpty() || sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+        return;
+    const QString ddl = QString::fromUtf8(schemaDdl[3].ddl);
+    const qsizetype from = ddl.indexOf(QStringLiteral("CREATE INDEX $S.lote_entrada_rastreio"));
+    const qsizetype to = ddl.indexOf(QLatin1Char(';'), from) + 1;
+    QString create = ddl.mid(from, to - from);
+    create.replace(QStringLiteral("$S."), QStringLiteral("orvel_pcp."));
+    db::sqlite::exec(db, QStringLiteral("BEGIN IMMEDIATE; DROP INDEX orvel_pcp.lote_entrada_rastreio; %1 COMMIT;").arg(create));
+}
+
+void upgradeSessionTable(sqlite3 *db)
 {
     if (!db::sqlite::hasSchema(db, QStringLiteral("orvel_fis")))
         return;
@@ -264,6 +288,16 @@ void upgradeSchema(sqlite3 *db)
     QString create = ddl.mid(from, to - from);
     create.replace(QStringLiteral("$S."), QStringLiteral("orvel_fis."));
     db::sqlite::exec(db, QStringLiteral("BEGIN IMMEDIATE; DROP TABLE orvel_fis.%1; %2 COMMIT;").arg(table, create));
+}
+
+} // namespace
+
+void upgradeSchema(sqlite3 *db)
+{
+    upgradeSessionTable(db);
+    upgradeTracedLotIndex(db);
+    if (!keepsPlannerStatistics(db))
+        writePlannerStatistics(db);
 }
 
 } // namespace erp
