@@ -1,6 +1,7 @@
 #include "DevDatabase.h"
 
 #include "OdbcDataSources.h"
+#include "PlannerStatistics.h"
 #include "Routines.h"
 #include "Schema.h"
 #include "Seed.h"
@@ -246,7 +247,11 @@ ShipmentRef generateShipments(const QString &dir, BulkShipments bulk)
               .toString();
     if (!bulk.lastDeparture.isValid())
         bulk.lastDeparture = QDate::currentDate();
-    return generateShipments(connection, bulk, user.isEmpty() ? QStringLiteral("ORVEL") : user);
+    const ShipmentRef last = generateShipments(connection, bulk, user.isEmpty() ? QStringLiteral("ORVEL") : user);
+    // Statistics gathered while the folder was small would now lead the planner astray.
+    if (plannerStatisticsNeedWriting(connection))
+        writePlannerStatistics(connection);
+    return last;
 }
 
 } // namespace erp

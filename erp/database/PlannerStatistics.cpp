@@ -4,6 +4,8 @@
 #include "platform/db/sqlite/Connection.h"
 #include "platform/db/sqlite/Statement.h"
 
+#include <algorithm>
+
 namespace erp {
 
 namespace {
@@ -42,7 +44,6 @@ const StatRow fixedRows[] = {
     {"orvel_pcp", "parametro_lote", "sqlite_autoindex_parametro_lote_1", "20 1"},
     {"orvel_pcp", "lote_entrada", "sqlite_autoindex_lote_entrada_1", "10000000 1"},
     {"orvel_pcp", "lote_entrada", "lote_entrada_item_pedido_lote", "10000000 1"},
-    {"orvel_pcp", "lote_entrada", "lote_entrada_rastreio", "4000000 33"},
     {"orvel_pcp", "item_tabela_pcp", "sqlite_autoindex_item_tabela_pcp_1", "200 1"},
     {"orvel_pcp", "linha_producao", "sqlite_autoindex_linha_producao_1", "20 1"},
     {"orvel_pcp", "recepcao_item_rastreado", "sqlite_autoindex_recepcao_item_rastreado_1", "120000 1"},
@@ -88,6 +89,23 @@ void writePlannerStatistics(sqlite3 *db)
         }
         db::sqlite::exec(db, load);
     }
+}
+
+bool plannerStatisticsNeedWriting(sqlite3 *db)
+{
+    if (!keepsPlannerStatistics(db))
+        return true;
+    if (!db::sqlite::hasSchema(db, QStringLiteral("orvel_ven")))
+        return false;
+    const QString stat = db::sqlite::scalar(db,
+        QStringLiteral("SELECT stat FROM orvel_ven.sqlite_stat1 WHERE tbl = 'item_pedido_lote' "
+                       "AND idx = 'sqlite_autoindex_item_pedido_lote_1'"))
+                             .toString();
+    const qint64 counted = stat.section(QLatin1Char(' '), 0, 0).toLongLong();
+    // Boxes are only added, so the highest row number is their count, found without counting.
+    const qint64 held
+        = db::sqlite::scalar(db, QStringLiteral("SELECT max(rowid) FROM orvel_ven.item_pedido_lote")).toLongLong();
+    return held > 10 * std::max<qint64>(counted, 1000);
 }
 
 bool keepsPlannerStatistics(sqlite3 *db)

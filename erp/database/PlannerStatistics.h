@@ -17,4 +17,10 @@ void writePlannerStatistics(sqlite3 *db);
 // True when every attached schema has statistics, fixed or gathered.
 bool keepsPlannerStatistics(sqlite3 *db);
 
+// True when the statistics must be (re)written: a schema has none, or they were gathered while the
+// database was much smaller than it is now (they count under a tenth of the boxes it holds), so
+// that the planner would plan for the small database, e.g. scan the shipments. Cheap enough for
+// every connection: it reads one statistics row and the highest key of the boxes.
+bool plannerStatisticsNeedWriting(sqlite3 *db);
+
 } // namespace erp

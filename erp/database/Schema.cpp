@@ -170,9 +170,9 @@ CREATE TABLE $S.lote_entrada (
   certificado_sanitario  VARCHAR2(25)
 );
 CREATE INDEX $S.lote_entrada_item_pedido_lote ON lote_entrada (id_item_pedido_lote);
--- Only traced lots: an index holding the untraced ones (most lots) would let the planner walk every
--- untraced lot of the database for "id_rastreio_origem IS NULL" instead of starting from the shipment.
-CREATE INDEX $S.lote_entrada_rastreio ON lote_entrada (id_rastreio_origem) WHERE id_rastreio_origem IS NOT NULL;
+-- No index on id_rastreio_origem: nothing looks lots up by their traced item, and such an index
+-- (even one of the traced lots only) lets the planner start the report from every lot of the
+-- database ("id_rastreio_origem IS NULL", or a walk of the index) instead of from the shipment.
 
 CREATE TABLE $S.item_tabela_pcp (
   id_item_tabela_pcp  NUMBER(10) NOT NULL PRIMARY KEY,
@@ -253,22 +253,17 @@ void createSchema(sqlite3 *db)
 
 namespace {
 
-// Folders made while the index held every lot: the statement is replaced by the partial one.
-void upgradeTracedLotIndex(sqlite3 *db)
+// Folders made with an index on the lots' traced item: it goes (see the lots' table).
+void dropTracedLotIndex(sqlite3 *db)
 {
     if (!db::sqlite::hasSchema(db, QStringLiteral("orvel_pcp")))
         return;
-    const QString sql = db::sqlite::scalar(db,
-        QStringLiteral("SELECT sql FROM orvel_pcp.sqlite_master WHERE type = 'index' AND name = 'lote_entrada_rastreio'"))
-                            .toString();
-    if (sql.isEmpty() || sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
-        return;
-    const QString ddl = QString::fromUtf8(schemaDdl[3].ddl);
-    const qsizetype from = ddl.indexOf(QStringLiteral("CREATE INDEX $S.lote_entrada_rastreio"));
-    const qsizetype to = ddl.indexOf(QLatin1Char(';'), from) + 1;
-    QString create = ddl.mid(from, to - from);
-    create.replace(QStringLiteral("$S."), QStringLiteral("orvel_pcp."));
-    db::sqlite::exec(db, QStringLiteral("BEGIN IMMEDIATE; DROP INDEX orvel_pcp.lote_entrada_rastreio; %1 COMMIT;").arg(create));
+    if (db::sqlite::scalar(db,
+            QStringLiteral("SELECT count(*) FROM orvel_pcp.sqlite_master WHERE type = 'index' "
+                           "AND name = 'lote_entrada_rastreio'"))
+            .toLongLong()
+        > 0)
+        db::sqlite::exec(db, QStringLiteral("DROP INDEX orvel_pcp.lote_entrada_rastreio"));
 }
 
 void upgradeSessionTable(sqlite3 *db)
@@ -295,8 +290,8 @@ void upgradeSessionTable(sqlite3 *db)
 void upgradeSchema(sqlite3 *db)
 {
     upgradeSessionTable(db);
-    upgradeTracedLotIndex(db);
-    if (!keepsPlannerStatistics(db))
+    dropTracedLotIndex(db);
+    if (plannerStatisticsNeedWriting(db))
         writePlannerStatistics(db);
 }
 

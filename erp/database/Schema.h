@@ -15,8 +15,9 @@ const QStringList &schemaNames();
 void createSchema(sqlite3 *db);
 
 // Brings the schemas of a folder made by an earlier version up to date: the accounting
-// inconsistencies become the per-session table they are in the ERP, the traced-lot index holds
-// traced lots only, and a folder without planner statistics gets the fixed ones.
+// inconsistencies become the per-session table they are in the ERP, the index on the lots' traced
+// item goes, and a folder without planner statistics, or with statistics gathered while it
+// was much smaller, gets the fixed ones.
 void upgradeSchema(sqlite3 *db);
 
 } // namespace erp

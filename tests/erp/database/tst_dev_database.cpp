@@ -75,7 +75,7 @@ private Q_SLOTS:
     void aliasesAndClockOffsetComeFromTheSettings();
     void inconsistenciesArePerSession();
     void sharedInconsistencyTableOfAnOlderFolderBecomesPerSession();
-    void olderFolderGetsTheTracedLotIndexAndStatistics();
+    void olderFolderLosesTheTracedLotIndexAndGetsStatistics();
 
 private:
     QTemporaryDir m_root;
@@ -531,9 +531,9 @@ void TestDevDatabase::sharedInconsistencyTableOfAnOlderFolderBecomesPerSession()
     QCOMPARE(rows(other), 0);
 }
 
-// A folder made while the traced-lot index held every lot, without statistics, is brought up to
+// A folder made with an index on the lots' traced item and without statistics is brought up to
 // date by the first connection.
-void TestDevDatabase::olderFolderGetsTheTracedLotIndexAndStatistics()
+void TestDevDatabase::olderFolderLosesTheTracedLotIndexAndGetsStatistics()
 {
     QTemporaryDir root;
     const QString dir = root.filePath(QStringLiteral("old"));
@@ -542,9 +542,8 @@ void TestDevDatabase::olderFolderGetsTheTracedLotIndexAndStatistics()
         "SELECT sql FROM orvel_pcp.sqlite_master WHERE type = 'index' AND name = 'lote_entrada_rastreio'");
     {
         RawConnection raw(QStringLiteral("ORVEL"), dir);
-        QVERIFY(raw.run(indexSql).value.toString().contains(QLatin1String("WHERE id_rastreio_origem IS NOT NULL")));
+        QVERIFY(raw.run(indexSql).value.isNull());
         QVERIFY(erp::keepsPlannerStatistics(raw.db));
-        QVERIFY(!raw.run(QStringLiteral("DROP INDEX orvel_pcp.lote_entrada_rastreio")).failed());
         QVERIFY(!raw.run(QStringLiteral("CREATE INDEX orvel_pcp.lote_entrada_rastreio ON lote_entrada (id_rastreio_origem)")).failed());
         for (const QString &schema : erp::schemaNames())
             QVERIFY(!raw.run(QStringLiteral("DROP TABLE %1.sqlite_stat1").arg(schema)).failed());
@@ -560,9 +559,9 @@ void TestDevDatabase::olderFolderGetsTheTracedLotIndexAndStatistics()
     database.open();
     database.close();
     RawConnection raw(QStringLiteral("ORVEL"), dir);
-    QVERIFY(raw.run(indexSql).value.toString().contains(QLatin1String("WHERE id_rastreio_origem IS NOT NULL")));
+    QVERIFY(raw.run(indexSql).value.isNull());
     QVERIFY(erp::keepsPlannerStatistics(raw.db));
-    QCOMPARE(countOf(raw, QStringLiteral("SELECT count(*) FROM orvel_pcp.sqlite_stat1 WHERE idx = 'lote_entrada_rastreio'")), 1);
+    QCOMPARE(countOf(raw, QStringLiteral("SELECT count(*) FROM orvel_ven.sqlite_stat1 WHERE stat = '6700 1'")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDevDatabase)

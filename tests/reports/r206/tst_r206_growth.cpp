@@ -23,28 +23,57 @@
 
 namespace {
 
-enum class Statistics { None, Kept, Analyzed, Optimized };
+enum class Statistics { None, Kept, Analyzed, Optimized, GatheredWhileSmall };
 
-// Statement text (as SQLite ran it) to the virtual-machine steps of its runs.
-using Costs = QMap<QString, qint64>;
+struct Cost
+{
+    qint64 steps = 0;     // virtual-machine steps
+    qint64 scanSteps = 0; // rows stepped through in full table scans
+};
+// Statement text (as SQLite ran it) to the cost of its runs.
+using Costs = QMap<QString, Cost>;
 
 int traceProfile(unsigned kind, void *context, void *statement, void *)
 {
     if (kind == SQLITE_TRACE_PROFILE) {
         auto *stmt = static_cast<sqlite3_stmt *>(statement);
-        const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
-        (*static_cast<Costs *>(context))[sql] += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+        Cost &cost = (*static_cast<Costs *>(context))[QString::fromUtf8(sqlite3_sql(stmt))];
+        cost.steps += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+        cost.scanSteps += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
     }
     return 0;
 }
 
+// Statistics gathered by ANALYZE while the database held only the one shipment.
+QStringList smallDatabaseStatistics;
+
 // Drops, restores or gathers the statistics of every schema; the planner reads them at once.
 void setStatistics(sqlite3 *db, Statistics statistics)
 {
-    for (const QString &schema : erp::schemaNames())
+    for (const QString &schema : erp::schemaNames()) {
+        // The connection keeps what it read until statistics are loaded again: an empty table
+        // loaded leaves every index to the planner's defaults.
         db::sqlite::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1.sqlite_stat1").arg(schema));
+        db::sqlite::exec(db, QStringLiteral("ANALYZE %1.sqlite_master").arg(schema));
+        db::sqlite::exec(db, QStringLiteral("DROP TABLE %1.sqlite_stat1").arg(schema));
+    }
     switch (statistics) {
     case Statistics::None:
+        break;
+    case Statistics::GatheredWhileSmall:
+        for (const QString &schema : erp::schemaNames()) {
+            db::sqlite::exec(db, QStringLiteral("ANALYZE %1.sqlite_master").arg(schema));
+            for (const QString &row : smallDatabaseStatistics)
+                if (row.section(QLatin1Char('|'), 0, 0) == schema)
+                    db::sqlite::exec(db,
+                        QStringLiteral("INSERT INTO %1.sqlite_stat1 VALUES ('%2', '%3', '%4')")
+                            .arg(schema, row.section(QLatin1Char('|'), 1, 1), row.section(QLatin1Char('|'), 2, 2),
+                                row.section(QLatin1Char('|'), 3, 3)));
+            db::sqlite::exec(db, QStringLiteral("ANALYZE %1.sqlite_master").arg(schema));
+        }
+        // What every connection to a folder does with them.
+        if (erp::plannerStatisticsNeedWriting(db))
+            erp::writePlannerStatistics(db);
         break;
     case Statistics::Kept:
         erp::writePlannerStatistics(db);
@@ -134,6 +163,7 @@ class TestR206Growth : public QObject
         QTest::newRow("kept by the database") << Statistics::Kept;
         QTest::newRow("gathered by ANALYZE") << Statistics::Analyzed;
         QTest::newRow("PRAGMA optimize") << Statistics::Optimized;
+        QTest::newRow("gathered while the database was small") << Statistics::GatheredWhileSmall;
     }
 
 private Q_SLOTS:
@@ -150,8 +180,15 @@ private Q_SLOTS:
         QVERIFY(connection);
         m_db = connection->handle();
 
-        for (const Statistics statistics :
-            {Statistics::None, Statistics::Kept, Statistics::Analyzed, Statistics::Optimized}) {
+        setStatistics(m_db, Statistics::Analyzed);
+        for (const QString &schema : erp::schemaNames()) {
+            db::sqlite::Statement rows(m_db, QStringLiteral("SELECT tbl, idx, stat FROM %1.sqlite_stat1").arg(schema));
+            while (rows.step())
+                smallDatabaseStatistics << QStringList{schema, rows.text(0), rows.text(1), rows.text(2)}.join(QLatin1Char('|'));
+        }
+        QVERIFY(!smallDatabaseStatistics.isEmpty());
+        for (const Statistics statistics : {Statistics::None, Statistics::Kept, Statistics::Analyzed,
+                 Statistics::Optimized, Statistics::GatheredWhileSmall}) {
             setStatistics(m_db, statistics);
             m_fresh.insert(statistics, runRoad());
         }
@@ -172,31 +209,41 @@ private Q_SLOTS:
         const QString sql = mainQueryText(runRoad());
         QVERIFY2(!sql.isEmpty(), "the main query did not run");
         const QStringList plan = planOf(m_db, sql);
-        // Both branches of the union: the first table read is the shipment, by its key.
-        QStringList firstOfBranch;
-        bool branchStarts = true;
+        const QString shown = plan.join(QLatin1Char('\n'));
+        // The plan of each branch of the union, in loop order.
+        QList<QStringList> branches;
         for (const QString &line : plan) {
-            if (line.contains(QLatin1String("SUBQUERY")) || line == QLatin1String("UNION ALL")) {
-                branchStarts = true;
-            } else if (branchStarts && (line.startsWith(QLatin1String("SEARCH ")) || line.startsWith(QLatin1String("SCAN ")))) {
-                // A one-row company read first changes nothing; anything else must be the shipment.
-                if (line.startsWith(QLatin1String("SEARCH EMP ")) || line.startsWith(QLatin1String("SCAN EMP")))
-                    continue;
-                firstOfBranch << line;
-                branchStarts = false;
-            }
+            if (line.contains(QLatin1String("SUBQUERY")) || line == QLatin1String("UNION ALL"))
+                branches.append(QStringList());
+            else if (!branches.isEmpty() && (line.startsWith(QLatin1String("SEARCH ")) || line.startsWith(QLatin1String("SCAN "))))
+                branches.last() << line;
         }
-        QCOMPARE(firstOfBranch.size(), 2);
-        for (const QString &line : firstOfBranch)
-            QVERIFY2(line.startsWith(QLatin1String("SEARCH R USING INDEX"))
-                    && line.contains(QLatin1String("(sequencial_romaneio=?)")),
-                qPrintable(plan.join(QLatin1Char('\n'))));
-        // No table that the shipments fill is read whole.
-        for (const QString &line : plan)
-            for (const char *alias : {"IL", "L", "IP", "P", "R", "RP", "RI", "RC"})
-                QVERIFY2(line != QLatin1String("SCAN ") + QLatin1String(alias)
-                        && !line.startsWith(QLatin1String("SCAN ") + QLatin1String(alias) + QLatin1Char(' ')),
-                    qPrintable(plan.join(QLatin1Char('\n'))));
+        QCOMPARE(branches.size(), 2);
+        // From the shipment's key to its orders, items, boxes and lots, in that order; a one-row
+        // company read may come first.
+        const QStringList walk = {
+            QStringLiteral("SEARCH R USING INDEX sqlite_autoindex_romaneio_1 (sequencial_romaneio=?)"),
+            QStringLiteral("SEARCH P USING INDEX pedido_romaneio (sequencial_romaneio=?)"),
+            QStringLiteral("SEARCH IP USING INDEX item_pedido_pedido (sequencial_pedido=?)"),
+            QStringLiteral("SEARCH IL USING INDEX item_pedido_lote_item (sequencial_item_pedido=?)"),
+            QStringLiteral("SEARCH L USING INDEX lote_entrada_item_pedido_lote (id_item_pedido_lote=?)"),
+        };
+        for (const QStringList &branch : branches) {
+            QStringList reads = branch;
+            if (!reads.isEmpty() && (reads.first().startsWith(QLatin1String("SEARCH EMP ")) || reads.first().startsWith(QLatin1String("SCAN EMP"))))
+                reads.removeFirst();
+            QVERIFY2(!reads.isEmpty() && reads.first() == walk.first(), qPrintable(shown));
+            qsizetype at = 0;
+            for (const QString &step : walk) {
+                at = reads.indexOf(step, at);
+                QVERIFY2(at >= 0, qPrintable(step + QStringLiteral(" missing in\n") + shown));
+            }
+            // No table that the shipments fill is read whole.
+            for (const QString &line : reads)
+                for (const char *alias : {"IL", "L", "IP", "P", "R", "RP", "RI", "RC"})
+                    QVERIFY2(!(line + QLatin1Char(' ')).startsWith(QStringLiteral("SCAN %1 ").arg(QLatin1String(alias))),
+                        qPrintable(shown));
+        }
     }
 
     // Every statement costs what it cost in the fresh database, within 1.2 times.
@@ -213,10 +260,16 @@ private Q_SLOTS:
             if (!grown.contains(it.key()))
                 continue;
             ++compared;
-            const qint64 before = it.value();
-            const qint64 after = grown.value(it.key());
-            QVERIFY2(after <= before * 12 / 10 + 10,
-                qPrintable(QStringLiteral("%1 -> %2 steps: %3").arg(before).arg(after).arg(it.key())));
+            const Cost before = it.value();
+            const Cost after = grown.value(it.key());
+            // No more rows read in full scans (those of small tables that do not grow), and no more work.
+            QVERIFY2(after.scanSteps <= before.scanSteps && after.steps <= before.steps * 12 / 10 + 10,
+                qPrintable(QStringLiteral("%1 -> %2 steps, %3 -> %4 in scans: %5")
+                               .arg(before.steps)
+                               .arg(after.steps)
+                               .arg(before.scanSteps)
+                               .arg(after.scanSteps)
+                               .arg(it.key())));
         }
         QVERIFY(!mainQueryText(fresh).isEmpty());
         QCOMPARE(mainQueryText(grown), mainQueryText(fresh));
