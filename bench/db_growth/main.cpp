@@ -1,5 +1,5 @@
 // bench-db-growth --root DIR [--sizes N,N,...] [--boxes N] [--runs N] [--sqlite3 PROGRAM]
-//                 [--report-boxes N,N,...] [--keep]
+//                 [--report-boxes N,N,...|none] [--keep]
 // Whether the report's cost stays flat as the database grows: the same shipment (the first one
 // generated, so its rows are the same in every database) in databases of 0.1, 1 and 10 million boxes
 // by default, the rest filled with shipments of the same size departing on the days before. For
@@ -79,8 +79,12 @@ bool parse(const QStringList &args, Options &options)
             options.runs = args.at(++i).toInt();
         else if (arg == QLatin1String("--sqlite3") && hasValue)
             options.sqlite3 = args.at(++i);
-        else if (arg == QLatin1String("--report-boxes") && hasValue)
-            options.reportBoxes = numbers(args.at(++i));
+        else if (arg == QLatin1String("--report-boxes") && hasValue) {
+            const QString sizes = args.at(++i);
+            options.reportBoxes = sizes == QLatin1String("none") ? std::vector<qint64>{} : numbers(sizes);
+            if (options.reportBoxes.empty() && sizes != QLatin1String("none"))
+                return false;
+        }
         else if (arg == QLatin1String("--keep"))
             options.keep = true;
         else
@@ -97,10 +101,17 @@ struct ChildRun
     int status = -1;
 };
 
-// Runs a program with its output thrown away; wall time, processor time and peak resident memory
-// of that one child, from wait4.
-ChildRun runChild(const QStringList &arguments)
+// Runs a program with its output thrown away; wall time and processor time from wait4. The peak
+// resident memory comes from /usr/bin/time run in between: a child spawned straight from this
+// process would count this process's own peak too (Linux keeps the high-water mark of the memory
+// a process had before exec).
+ChildRun runChild(const QStringList &program, const QString &memoryFile = QString())
 {
+    QStringList arguments = program;
+    if (!memoryFile.isEmpty())
+        arguments = QStringList{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"),
+                        QStringLiteral("-o"), memoryFile}
+            + program;
     std::vector<QByteArray> storage;
     for (const QString &argument : arguments)
         storage.push_back(argument.toLocal8Bit());
@@ -122,11 +133,16 @@ ChildRun runChild(const QStringList &arguments)
             run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
             run.cpuMilliseconds = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
                 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-            run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
     }
     posix_spawn_file_actions_destroy(&actions);
+    if (!memoryFile.isEmpty()) {
+        QFile file(memoryFile);
+        if (file.open(QIODevice::ReadOnly))
+            run.peakMegabytes = QString::fromLatin1(file.readAll()).trimmed().toDouble() / 1024.0;
+        file.remove();
+    }
     return run;
 }
 
@@ -171,7 +187,7 @@ erp::ShipmentRef makeDatabase(const QString &folder, qint64 boxesTotal, int ship
 struct Figures
 {
     qint64 boxes = 0;
-    std::vector<double> inProcess, process, processCpu, tool, toolCpu;
+    std::vector<double> inProcess, inProcessCpu, process, processCpu, tool, toolCpu;
     RowDigest digest;
 };
 
@@ -197,6 +213,7 @@ Figures measure(const Options &options, const QString &folder, const erp::Shipme
             continue;
         }
         figures.inProcess.push_back(ours.milliseconds);
+        figures.inProcessCpu.push_back(ours.cpuMilliseconds);
         figures.process.push_back(child.milliseconds);
         figures.processCpu.push_back(child.cpuMilliseconds);
         figures.tool.push_back(cli.milliseconds.front());
@@ -234,12 +251,16 @@ void reportMemory(const Options &options, const QString &settingsPath)
             QString::number(shipment.company), QStringLiteral("--shipment"), QString::number(shipment.shipment)};
         const QString pdf = QDir(options.root).filePath(QStringLiteral("report.pdf"));
         const QString xlsx = QDir(options.root).filePath(QStringLiteral("report.xlsx"));
+        const QString memory = QDir(options.root).filePath(QStringLiteral("peak.txt"));
         const ChildRun a = runChild(QStringList{program(QStringLiteral("r206")), QStringLiteral("pdf")} + common
-            + QStringList{QStringLiteral("--out"), pdf});
+                + QStringList{QStringLiteral("--out"), pdf},
+            memory);
         const ChildRun b = runChild(QStringList{program(QStringLiteral("r206")), QStringLiteral("xlsx")} + common
-            + QStringList{QStringLiteral("--out"), xlsx});
+                + QStringList{QStringLiteral("--out"), xlsx},
+            memory);
         const ChildRun c = runChild(QStringList{program(QStringLiteral("bench-r206-preview"))} + common
-            + QStringList{QStringLiteral("--runs"), QStringLiteral("1")});
+                + QStringList{QStringLiteral("--runs"), QStringLiteral("1")},
+            memory);
         std::printf("%8lld %8.2f / %6.1f %8.2f / %6.1f %8.2f / %6.1f%s\n", qlonglong(boxes), a.milliseconds / 1e3,
             a.peakMegabytes, b.milliseconds / 1e3, b.peakMegabytes, c.milliseconds / 1e3, c.peakMegabytes,
             a.status || b.status || c.status ? "  (a program failed)" : "");
@@ -260,7 +281,7 @@ int main(int argc, char **argv)
     if (!parse(application.arguments(), options)) {
         std::fprintf(stderr,
             "usage: bench-db-growth --root DIR [--sizes N,N,...] [--boxes N] [--runs N] [--sqlite3 PROGRAM]\n"
-            "                       [--report-boxes N,N,...] [--keep]\n");
+            "                       [--report-boxes N,N,...|none] [--keep]\n");
         return 2;
     }
     if (!QDir().mkpath(options.root)) {
@@ -287,19 +308,23 @@ int main(int argc, char **argv)
         }
         std::printf("\nmain query of one %d-box shipment (%d rows), median of %d warm runs, ms (min)\n", options.boxes,
             table.front().digest.rows, options.runs);
-        std::printf("%10s %20s %26s %26s\n", "boxes", "in process", "r206 rows process (cpu)", "sqlite3 tool (cpu)");
-        for (const Figures &f : table) {
-            std::printf("%10lld %10.1f (%6.1f) %10.1f (%6.1f) %6.1f %10.1f (%6.1f) %6.1f\n", qlonglong(f.boxes),
-                bench::median(f.inProcess), *std::min_element(f.inProcess.begin(), f.inProcess.end()),
-                bench::median(f.process), *std::min_element(f.process.begin(), f.process.end()),
-                bench::median(f.processCpu), bench::median(f.tool), *std::min_element(f.tool.begin(), f.tool.end()),
-                bench::median(f.toolCpu));
-        }
+        std::printf("%10s %27s %27s %27s\n", "boxes", "in process", "r206 rows process", "sqlite3 tool");
+        std::printf("%10s %27s %27s %27s\n", "", "wall (min)   cpu", "wall (min)   cpu", "wall (min)   cpu");
+        const auto minimum = [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); };
+        for (const Figures &f : table)
+            std::printf("%10lld %9.1f (%6.1f) %6.1f %12.1f (%6.1f) %6.1f %9.1f (%6.1f) %6.1f\n", qlonglong(f.boxes),
+                bench::median(f.inProcess), minimum(f.inProcess), bench::median(f.inProcessCpu),
+                bench::median(f.process), minimum(f.process), bench::median(f.processCpu), bench::median(f.tool),
+                minimum(f.tool), bench::median(f.toolCpu));
         const Figures &first = table.front();
         for (const Figures &f : table)
-            std::printf("%10lld ratio to the smallest: in process %.2f, process %.2f, sqlite3 %.2f\n",
+            std::printf("%10lld to the smallest, wall (cpu): in process %.2f (%.2f), process %.2f (%.2f), sqlite3 "
+                        "%.2f (%.2f)\n",
                 qlonglong(f.boxes), bench::median(f.inProcess) / bench::median(first.inProcess),
-                bench::median(f.process) / bench::median(first.process), bench::median(f.tool) / bench::median(first.tool));
+                bench::median(f.inProcessCpu) / bench::median(first.inProcessCpu),
+                bench::median(f.process) / bench::median(first.process),
+                bench::median(f.processCpu) / bench::median(first.processCpu),
+                bench::median(f.tool) / bench::median(first.tool), bench::median(f.toolCpu) / bench::median(first.toolCpu));
         printLoad();
         std::fflush(stdout);
         reportMemory(options, settingsPath);
