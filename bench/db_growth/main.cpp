@@ -2,14 +2,15 @@
 //                 [--report-boxes N,N,...|none] [--keep]
 // Whether the report's cost stays flat as the database grows: the same shipment (the first one
 // generated, so its rows are the same in every database) in databases of 0.1, 1 and 10 million boxes
-// by default, the rest filled with shipments of the same size departing on the days before. For
-// each database, alternated run by run after one warm-up: the main query in this process through
-// the plug-in's data layer (connected once), the whole `r206 rows` process, and the sqlite3 tool
-// running the query written by hand in SQLite's dialect on the same files. Then the peak memory
+// by default, the rest filled with shipments of the same size departing on the days before.
+// Alternated run by run and database by database after one warm-up: the main query in this
+// process through the plug-in's data layer (connected once to each database), the whole
+// `r206 rows` process, and the sqlite3 tool running the query written by hand in SQLite's dialect
+// on the same files. Then the peak memory
 // and time of `r206 pdf`, `r206 xlsx` and the preview (bench-r206-preview) on shipments of the
 // --report-boxes sizes (default 30,000, 60,000 and 120,000), each in a database of its own.
 //
-// The databases are made under DIR (they take about 300 bytes a box) and kept for the next run
+// The databases are made under DIR (they take about 200 bytes a box) and kept for the next run
 // when --keep is given, else removed at the end; R206_SETTINGS is pointed at DIR/settings.ini.
 #include "bench/main_query/HandWrittenQuery.h"
 #include "bench/main_query/OurLayer.h"
@@ -191,35 +192,44 @@ struct Figures
     RowDigest digest;
 };
 
-Figures measure(const Options &options, const QString &folder, const erp::ShipmentRef &shipment, qint64 boxes)
+// One database of the table: its folder, the plug-in's connection to it and what was measured.
+struct Subject
 {
+    QString folder;
+    erp::ShipmentRef shipment;
+    std::unique_ptr<db::Database> database;
     Figures figures;
-    figures.boxes = boxes;
-    const std::unique_ptr<db::Database> database = connectLikeThePlugin(folder, shipment.company);
-    const QString handWritten = handWrittenMainQuery(shipment.company, shipment.shipment) + QStringLiteral(";\n");
-    const QStringList rows = {program(QStringLiteral("r206")), QStringLiteral("rows"), QStringLiteral("--db"), folder,
-        QStringLiteral("--company"), QString::number(shipment.company), QStringLiteral("--shipment"),
-        QString::number(shipment.shipment)};
+};
+
+// Run by run, every database in turn, so that a busy machine weighs on all sizes alike.
+void measure(const Options &options, std::vector<Subject> &subjects)
+{
     for (int run = 0; run <= options.runs; ++run) {
-        const LayerRun ours = runMainQuery(*database, shipment.company, shipment.shipment);
-        const ChildRun child = runChild(rows);
-        if (child.status != 0)
-            throw db::DatabaseError(QStringLiteral("r206 rows failed on %1").arg(folder));
-        const CliRun cli = runSqliteCli(options.sqlite3, folder, handWritten, 1);
-        if (!cli.error.isEmpty())
-            throw db::DatabaseError(cli.error);
-        if (run == 0) {
-            figures.digest = ours.digest;
-            continue;
+        for (Subject &subject : subjects) {
+            const erp::ShipmentRef &shipment = subject.shipment;
+            Figures &figures = subject.figures;
+            const LayerRun ours = runMainQuery(*subject.database, shipment.company, shipment.shipment);
+            const ChildRun child = runChild({program(QStringLiteral("r206")), QStringLiteral("rows"),
+                QStringLiteral("--db"), subject.folder, QStringLiteral("--company"), QString::number(shipment.company),
+                QStringLiteral("--shipment"), QString::number(shipment.shipment)});
+            if (child.status != 0)
+                throw db::DatabaseError(QStringLiteral("r206 rows failed on %1").arg(subject.folder));
+            const CliRun cli = runSqliteCli(options.sqlite3, subject.folder,
+                handWrittenMainQuery(shipment.company, shipment.shipment) + QStringLiteral(";\n"), 1);
+            if (!cli.error.isEmpty())
+                throw db::DatabaseError(cli.error);
+            if (run == 0) {
+                figures.digest = ours.digest;
+                continue;
+            }
+            figures.inProcess.push_back(ours.milliseconds);
+            figures.inProcessCpu.push_back(ours.cpuMilliseconds);
+            figures.process.push_back(child.milliseconds);
+            figures.processCpu.push_back(child.cpuMilliseconds);
+            figures.tool.push_back(cli.milliseconds.front());
+            figures.toolCpu.push_back(cli.cpuMilliseconds.front());
         }
-        figures.inProcess.push_back(ours.milliseconds);
-        figures.inProcessCpu.push_back(ours.cpuMilliseconds);
-        figures.process.push_back(child.milliseconds);
-        figures.processCpu.push_back(child.cpuMilliseconds);
-        figures.tool.push_back(cli.milliseconds.front());
-        figures.toolCpu.push_back(cli.cpuMilliseconds.front());
     }
-    return figures;
 }
 
 bool sameRows(const RowDigest &a, const RowDigest &b)
@@ -295,16 +305,26 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen"); // for the preview
 
     try {
-        std::vector<Figures> table;
+        std::vector<Subject> subjects;
         for (const qint64 size : options.sizes) {
-            const QString folder = QDir(options.root).absoluteFilePath(QStringLiteral("boxes-%1").arg(size));
-            const erp::ShipmentRef shipment = makeDatabase(folder, size, options.boxes, settingsPath);
-            printLoad();
-            table.push_back(measure(options, folder, shipment, size));
+            Subject subject;
+            subject.folder = QDir(options.root).absoluteFilePath(QStringLiteral("boxes-%1").arg(size));
+            subject.shipment = makeDatabase(subject.folder, size, options.boxes, settingsPath);
+            subject.figures.boxes = size;
+            subject.database = connectLikeThePlugin(
+                subject.folder, subject.shipment.company, QStringLiteral("Data_Base_%1").arg(size));
+            subjects.push_back(std::move(subject));
+        }
+        printLoad();
+        measure(options, subjects);
+        std::vector<Figures> table;
+        for (Subject &subject : subjects) {
+            subject.database.reset();
+            table.push_back(subject.figures);
             if (!sameRows(table.front().digest, table.back().digest))
-                std::printf("the shipment's rows differ in %s\n", qPrintable(folder));
+                std::printf("the shipment's rows differ in %s\n", qPrintable(subject.folder));
             if (!options.keep)
-                QDir(folder).removeRecursively();
+                QDir(subject.folder).removeRecursively();
         }
         std::printf("\nmain query of one %d-box shipment (%d rows), median of %d warm runs, ms (min)\n", options.boxes,
             table.front().digest.rows, options.runs);
