@@ -79,7 +79,7 @@ QByteArray packet(const DocumentInfo &info, PdfForm form)
     }
     body += QStringLiteral("  </rdf:Description>\n");
 
-    // Padding lets a later editor rewrite the packet in place, as the XMP specification suggests.
+    // Padding lets a later editor rewrite the packet in place.
     return QStringLiteral("<?xpacket begin=\"\uFEFF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
                           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
                           " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n")
