@@ -1,4 +1,5 @@
 #include "PdfCommand.h"
+#include "PrintCommand.h"
 #include "RowsCommand.h"
 #include "XlsxCommand.h"
 
@@ -10,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     // A PDF needs fonts, so a GUI application (offscreen unless the caller chose a platform).
-    const bool needsFonts = argc > 1 && qstrcmp(argv[1], "pdf") == 0;
+    const bool needsFonts = argc > 1 && (qstrcmp(argv[1], "pdf") == 0 || qstrcmp(argv[1], "print") == 0);
     if (needsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app
@@ -25,12 +26,14 @@ int main(int argc, char *argv[])
         return r206tool::rows(args, io);
     if (command == QLatin1String("pdf"))
         return r206tool::pdf(args, io);
+    if (command == QLatin1String("print"))
+        return r206tool::print(args, io);
     if (command == QLatin1String("xlsx"))
         return r206tool::xlsx(args, io);
     if (command == QLatin1String("help") || command == QLatin1String("--help")) {
-        out << r206tool::usage() << r206tool::pdfUsage() << r206tool::xlsxUsage();
+        out << r206tool::usage() << r206tool::pdfUsage() << r206tool::printUsage() << r206tool::xlsxUsage();
         return 0;
     }
-    err << r206tool::usage() << r206tool::pdfUsage() << r206tool::xlsxUsage();
+    err << r206tool::usage() << r206tool::pdfUsage() << r206tool::printUsage() << r206tool::xlsxUsage();
     return 2;
 }

@@ -29,7 +29,8 @@ private:
     std::vector<Document> m_documents;
 };
 
-// Writes a PDF file, one paper page per page, no dialog. Throws std::runtime_error when the file
+// Writes a PDF file, one paper page per page, no dialog, saying what it is (the document's info,
+// see PdfStamp.h). Throws std::runtime_error when the file
 // cannot be written; the file is replaced only when complete.
 class PdfFileOutput : public Output
 {
@@ -38,7 +39,7 @@ public:
     // Direct falls back to Painter for a document it cannot carry (text outside Windows-1252).
     enum class Writer { Direct, Painter };
 
-    explicit PdfFileOutput(QString fileName, Writer writer = Writer::Direct);
+    explicit PdfFileOutput(QString fileName, Writer writer = Writer::Direct, PdfForm form = PdfForm::Plain);
     void write(Document document) override;
     Writer usedWriter() const { return m_used; } // by the last write
 
@@ -46,6 +47,7 @@ private:
     QString m_fileName;
     Writer m_writer;
     Writer m_used;
+    PdfForm m_form;
 };
 
 // Paints pages on a printer that is already set up, from..to 1-based (0, 0: all).

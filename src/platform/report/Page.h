@@ -3,6 +3,7 @@
 // A laid-out report: what each page draws, in millimetres from the paper's top left.
 
 #include "Design.h"
+#include "DocumentInfo.h"
 
 #include <QRectF>
 #include <QStringList>
@@ -46,6 +47,7 @@ struct Page
 struct Document
 {
     PageSetup setup;
+    DocumentInfo info;
     std::vector<Page> pages;
 };
 

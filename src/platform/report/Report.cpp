@@ -88,13 +88,15 @@ Document Report::layout()
         bool &flag;
         ~Reset() { flag = false; }
     } reset{m_running};
-    return layoutReport(m_design, rows, metrics, events, m_today);
+    Document document = layoutReport(m_design, rows, metrics, events, m_today);
+    document.info = m_info;
+    return document;
 }
 
 void Report::print()
 {
     if (m_deviceType == QLatin1String("PDFFile")) {
-        PdfFileOutput(m_textFileName).write(layout());
+        PdfFileOutput(m_textFileName, PdfFileOutput::Writer::Direct, m_pdfForm).write(layout());
     } else if (m_deviceType == QLatin1String("Printer")) {
         PrinterOutput(m_dialogParent).write(layout());
     } else if (m_deviceType == QLatin1String("Screen") && m_screen) {

@@ -53,6 +53,11 @@ public:
     void setScreen(Output *screen) { m_screen = screen; }
     // Parent of the print dialog.
     void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
+    // What a PDF of the report says about itself (title, author, ...), and its form.
+    void setDocumentInfo(DocumentInfo info) { m_info = std::move(info); }
+    const DocumentInfo &documentInfo() const { return m_info; }
+    void setPdfForm(PdfForm form) { m_pdfForm = form; }
+    PdfForm pdfForm() const { return m_pdfForm; }
     // The current date for the date variable; today when not set.
     void setToday(QDate date) { m_today = date; }
 
@@ -73,6 +78,8 @@ private:
     Output *m_screen = nullptr;
     QWidget *m_dialogParent = nullptr;
     QDate m_today;
+    DocumentInfo m_info;
+    PdfForm m_pdfForm = PdfForm::Plain;
 };
 
 } // namespace report

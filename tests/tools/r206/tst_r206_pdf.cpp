@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -133,6 +134,48 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(piece), qPrintable(piece));
         QCOMPARE(text.count("Produto 1: "), 1); // numbered once, from 1
         QCOMPARE(leftovers(dir.path(), {"r206.pdf"}), QStringList());
+    }
+
+    // The PDF says what it is: the annex's title with the shipment, the company as author; the
+    // archival form identifies itself as PDF/A-2b and carries the sRGB output intent.
+    void saysWhatItIs_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("archival");
+        QTest::newRow("SIF") << QStringList{"--number", "RT-2026/0412"}
+                             << "Relatório de Rastreabilidade nº RT-2026/0412 — Romaneio 1001" << false;
+        QTest::newRow("SIF, archival") << QStringList{"--number", "RT-1", "--archival"}
+                                       << "Relatório de Rastreabilidade nº RT-1 — Romaneio 1001" << true;
+        QTest::newRow("Conferência, archival") << QStringList{"--archival", "--model", "conferencia"}
+                                               << "Conferência Rastreabilidade Origem — Romaneio 1001" << true;
+    }
+    void saysWhatItIs()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, title);
+        QFETCH(bool, archival);
+        QTemporaryDir dir;
+        const QString out = dir.filePath("r206.pdf");
+        const Run run = r206(pdfArgs(out, options));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QProcess info;
+        info.start(QStandardPaths::findExecutable("pdfinfo"), {out});
+        QVERIFY(info.waitForFinished());
+        const QString fields = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(fields.contains(QRegularExpression("^Title: +" + QRegularExpression::escape(title) + "$",
+                     QRegularExpression::MultilineOption)),
+            qPrintable(fields));
+        QVERIFY2(fields.contains(QRegularExpression("^Author: +Frigorífico Campos de Cima Ltda\\.$",
+                     QRegularExpression::MultilineOption)),
+            qPrintable(fields));
+        QVERIFY2(fields.contains(QRegularExpression("^Creator: +R206 ", QRegularExpression::MultilineOption)),
+            qPrintable(fields));
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.contains("<pdfaid:part>2</pdfaid:part>"), archival);
+        QCOMPARE(bytes.contains("/OutputIntents"), archival);
     }
 
     // Nothing to print: the window's message, a failure, and the file that was there stays as it was.
