@@ -116,6 +116,8 @@ int pdf(const QStringList &args, Streams io)
             return 1;
         }
         writeAtomically(*design, options.out);
+        for (const QString &warning : design->printWarnings())
+            io.err << "r206: warning: " << warning << '\n';
         return 0;
     } catch (const settings::SettingsError &error) {
         io.err << "r206: " << error.message() << '\n';

@@ -1,10 +1,13 @@
 #include "Output.h"
 
+#include "GlyphCoverage.h"
 #include "HaruPdf.h"
 #include "PagePainter.h"
 #include "PrintSupport.h"
 
 #include "platform/app/ModalResult.h"
+#include "platform/files/OutputError.h"
+#include "platform/files/OutputFile.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,7 +15,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <memory>
 #include <stdexcept>
 
@@ -57,10 +59,9 @@ PdfFileOutput::PdfFileOutput(QString fileName, Writer writer)
 void PdfFileOutput::write(Document document)
 {
     // Written beside the target and moved over it when complete: a failure leaves the old file.
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()).toStdString());
+    files::OutputFile output(m_fileName);
+    QFile &file = output.device();
+    m_warnings = markMissingGlyphs(document);
     m_used = m_writer == Writer::Direct && writeHaruPdf(document, file) ? Writer::Direct : Writer::Painter;
     if (m_used == Writer::Painter) {
         QPdfWriter writer(&file);
@@ -70,9 +71,10 @@ void PdfFileOutput::write(Document document)
         writer.setPageLayout(pageLayout(document.setup));
         paintPages(writer, writer.resolution(), document, 0, 0);
     }
-    if (!file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()).toStdString());
+    // The painter's device does not report a failed write: the file does.
+    if (file.error() != QFileDevice::NoError)
+        throw files::OutputError(QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()));
+    output.commit();
 }
 
 void printPages(const Document &document, QPrinter &printer, int fromPage, int toPage)
