@@ -74,8 +74,10 @@ bool anyFontHas(char32_t codePoint)
     FcPattern *pattern = FcPatternCreate();
     FcCharSet *wanted = FcCharSetCreate();
     FcObjectSet *fields = FcObjectSetBuild(FC_FILE, nullptr);
+    // Outline fonts only: the PDF carries outlines, not bitmaps or colour pictures.
     if (pattern && wanted && fields && FcCharSetAddChar(wanted, codePoint)
-        && FcPatternAddCharSet(pattern, FC_CHARSET, wanted)) {
+        && FcPatternAddCharSet(pattern, FC_CHARSET, wanted) && FcPatternAddBool(pattern, FC_SCALABLE, FcTrue)
+        && FcPatternAddBool(pattern, FC_COLOR, FcFalse)) {
         // Listing takes a font when its characters include all those of the pattern.
         if (FcFontSet *fonts = FcFontList(nullptr, pattern, fields)) {
             has = fonts->nfont > 0;

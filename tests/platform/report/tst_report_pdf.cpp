@@ -345,7 +345,7 @@ private Q_SLOTS:
         QTest::newRow("CJK product name") << "Picanha 牛肉 和牛" << "Picanha 牛肉 和牛" << "";
         QTest::newRow("a character no font has") << "Lote \U0010FFFD fim" << "Lote \uFFFD fim" << "U+10FFFD";
         // Emoji: drawn where an installed font has them (fontconfig, asked here on its own), marked else.
-        const bool emojiFont = !runTool("fc-list", {":charset=1f402", "file"}).trimmed().isEmpty();
+        const bool emojiFont = !runTool("fc-list", {":charset=1f402:scalable=true:color=false", "file"}).trimmed().isEmpty();
         QTest::newRow("emoji") << "Boi \U0001F402" << (emojiFont ? "Boi \U0001F402" : "Boi \uFFFD")
                                << (emojiFont ? "" : "U+1F402");
     }
