@@ -224,7 +224,7 @@ private Q_SLOTS:
     {
         const Run run = r206(pdfArgs(m_root.filePath("no/such/folder/r206.pdf")));
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.startsWith("r206: Cannot write"), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith("r206: The folder of") && run.err.contains("does not exist"), qPrintable(run.err));
     }
 
     void wrongUsage_data()
