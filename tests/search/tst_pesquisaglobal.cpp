@@ -79,7 +79,7 @@ private Q_SLOTS:
             initialRows = d.Query->recordCount();
             QTest::mouseClick(d.findChild<QRadioButton *>(mode), Qt::LeftButton);
             d.Word_Search->setFocus();
-            QTest::keyClicks(d.Word_Search, text);
+            d.Word_Search->insert(text); // as pasted: QTest types no lower-case accented letter
             QTest::keyClick(d.Word_Search, Qt::Key_Return);
             seenBound = d.Query->paramByName("WordSearch").value().toString();
             seenRows = d.Query->recordCount();
