@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QtTest>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace outputtargets {
 
@@ -21,7 +23,9 @@ inline void addColumns()
     QTest::newRow("link to a file not there yet") << "dangling" << "";
     QTest::newRow("FIFO") << "fifo" << "is a FIFO";
     QTest::newRow("link to a FIFO") << "link-fifo" << "is a FIFO";
-    QTest::newRow("link to /dev/null") << "link-devnull" << "is a device";
+    // A node of the null device of our own, so that a fault could only ever replace that node.
+    QTest::newRow("device node") << "device" << "is a device";
+    QTest::newRow("link to a device node") << "link-device" << "is a device";
     QTest::newRow("read-only file") << "read-only" << "is read-only";
     QTest::newRow("link to a read-only file") << "link-read-only" << "is read-only";
     QTest::newRow("links in a loop") << "loop" << "Too many levels of symbolic links";
@@ -41,6 +45,12 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
         return false;
     file.write(bytes);
     return true;
+}
+
+// Only root may make a device node.
+inline bool needsRoot(const QString &kind)
+{
+    return kind == "device" || kind == "link-device";
 }
 
 // Makes the kind of target in dir; false when the machine cannot make it.
@@ -67,8 +77,11 @@ inline bool make(const QString &kind, const QDir &dir, Target &t)
         return ::mkfifo(QFile::encodeName(t.out).constData(), 0644) == 0;
     if (kind == "link-fifo")
         return ::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0644) == 0 && link("fifo", "out");
-    if (kind == "link-devnull")
-        return link("/dev/null", "out");
+    if (kind == "device")
+        return ::mknod(QFile::encodeName(t.out).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == "link-device")
+        return ::mknod(QFile::encodeName(dir.filePath("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0
+            && link("null", "out");
     if (kind == "read-only")
         return writeFile(t.out, "previous") && ::chmod(QFile::encodeName(t.out).constData(), 0444) == 0;
     if (kind == "link-read-only")

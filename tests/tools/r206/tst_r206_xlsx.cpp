@@ -119,6 +119,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QString, refusal);
+        if (outputtargets::needsRoot(kind) && ::geteuid() != 0)
+            QSKIP("only root can make a device node");
         QTemporaryDir dir;
         const QDir folder(dir.path());
         outputtargets::Target target;
