@@ -66,6 +66,8 @@ int pdf(const QStringList &args, Streams io)
         if (!design)
             return 1;
         writeAtomically(*design, options.out, options.archival);
+        for (const QString &warning : design->printWarnings())
+            io.err << "r206: warning: " << warning << '\n';
         return 0;
     });
 }

@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "GlyphCoverage.h"
 #include "HaruPdf.h"
 #include "PagePainter.h"
 #include "PdfStamp.h"
@@ -9,6 +10,8 @@
 #include "platform/app/Abort.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/ModalResult.h"
+#include "platform/files/OutputError.h"
+#include "platform/files/OutputFile.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -17,7 +20,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <memory>
 #include <stdexcept>
 
@@ -79,10 +81,9 @@ PdfFileOutput::PdfFileOutput(QString fileName, Writer writer, PdfForm form)
 void PdfFileOutput::write(Document document)
 {
     // Written beside the target and moved over it when complete: a failure leaves the old file.
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()).toStdString());
+    files::OutputFile output(m_fileName);
+    QFile &file = output.device();
+    m_warnings = markMissingGlyphs(document);
     DocumentInfo info = document.info;
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -96,10 +97,15 @@ void PdfFileOutput::write(Document document)
         paintPages(writer, writer.resolution(), document, 0, 0);
     }
     completeInfo(info, m_used, document.setup.documentName);
-    stampPdf(pdf.data(), info, m_form, file);
-    if (!file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()).toStdString());
+    try {
+        stampPdf(pdf.data(), info, m_form, file);
+    } catch (const std::runtime_error &) {
+        if (file.error() == QFileDevice::NoError)
+            throw;
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw files::OutputError(QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()));
+    output.commit();
 }
 
 void printPages(const Document &document, QPrinter &printer, int fromPage, int toPage)

@@ -5,6 +5,7 @@
 #include "Page.h"
 
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -42,12 +43,15 @@ public:
     explicit PdfFileOutput(QString fileName, Writer writer = Writer::Direct, PdfForm form = PdfForm::Plain);
     void write(Document document) override;
     Writer usedWriter() const { return m_used; } // by the last write
+    // Of the last write: characters no installed font has, shown as the missing-glyph mark.
+    const QStringList &warnings() const { return m_warnings; }
 
 private:
     QString m_fileName;
     Writer m_writer;
     Writer m_used;
     PdfForm m_form;
+    QStringList m_warnings;
 };
 
 // Paints pages on a printer that is already set up, from..to 1-based (0, 0: all).

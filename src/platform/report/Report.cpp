@@ -95,8 +95,11 @@ Document Report::layout()
 
 void Report::print()
 {
+    m_printWarnings.clear();
     if (m_deviceType == QLatin1String("PDFFile")) {
-        PdfFileOutput(m_textFileName, PdfFileOutput::Writer::Direct, m_pdfForm).write(layout());
+        PdfFileOutput output(m_textFileName, PdfFileOutput::Writer::Direct, m_pdfForm);
+        output.write(layout());
+        m_printWarnings = output.warnings();
     } else if (m_deviceType == QLatin1String("Printer")) {
         PrinterOutput(m_dialogParent).write(layout());
     } else if (m_deviceType == QLatin1String("Screen") && m_screen) {

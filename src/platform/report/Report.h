@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
 namespace report {
@@ -66,6 +67,9 @@ public:
     // Lays it out and sends it to its device. An unknown device or "Screen" without a screen prints
     // nothing; errors of the device travel on.
     void print();
+    // What the last print wrote but could not write faithfully (characters no font has), for the
+    // caller to pass on; empty when all went in as it was.
+    const QStringList &printWarnings() const { return m_printWarnings; }
 
 private:
     Design m_design;
@@ -75,6 +79,7 @@ private:
     QHash<QString, Event> m_bandEvents;
     QString m_deviceType = QStringLiteral("Screen");
     QString m_textFileName;
+    QStringList m_printWarnings;
     Output *m_screen = nullptr;
     QWidget *m_dialogParent = nullptr;
     QDate m_today;

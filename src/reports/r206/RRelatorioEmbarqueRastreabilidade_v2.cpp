@@ -204,11 +204,9 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::edRomaneioKeyDown(QObject *, int K
 void TF_RRelatorioEmbarqueRastreabilidade_v2::b_romaneioClick(QObject *)
 {
     edRomaneio->setFocus(Qt::OtherFocusReason);
-    const QVariant empresa = empresaEscolhida();
     // No company shown: the search lists nothing rather than another company's shipments.
-    const QString empresaText = empresa.isNull() ? QStringLiteral("NULL") : empresa.toString();
     const QVariant chosen = plugin::F_PesquisaGlobal5->Open(
-        romaneioSearchSql(AdrockDateTimeEdit1->Text(), empresaText), 1, 1, 1, search::pgWordSearch);
+        romaneioSearchSql(AdrockDateTimeEdit1->Text(), empresaEscolhida()), 1, 1, 1, search::pgWordSearch);
     if (chosen.isNull() || !chosen.isValid())
         return;
     edRomaneio->setValue(chosen.toDouble());
