@@ -5,6 +5,7 @@
 #include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/Statement.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -222,6 +223,7 @@ void ShipmentWriter::writeOrders(int boxes)
         m_db, QStringLiteral("orvel_pcp.recepcao_item_rastreado"), QStringLiteral("id_recepcao_item_rastreado"), 9101);
 
     for (int remaining = boxes; remaining > 0;) {
+        db::reportWork("Gerando caixas: %1 de %2", boxes - remaining, boxes);
         const int orderBoxes = std::min(remaining, 40 + m_random.bounded(361));
         writeOrder(orderBoxes);
         remaining -= orderBoxes;

@@ -4,6 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/report/Report.h"
 #include "platform/settings/InstallationSettings.h"
@@ -120,7 +121,8 @@ int pdf(const QStringList &args, Streams io)
     } catch (const settings::SettingsError &error) {
         io.err << "r206: " << error.message() << '\n';
     } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
+        if (!db::isCancel(error)) // Ctrl+C: main says so
+            io.err << error.message() << '\n';
     } catch (const std::exception &error) {
         io.err << "r206: " << QString::fromUtf8(error.what()) << '\n';
     }

@@ -5,6 +5,7 @@
 #include "PrintSupport.h"
 
 #include "platform/app/ModalResult.h"
+#include "platform/db/LongWork.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -40,6 +41,7 @@ void paintPages(QPagedPaintDevice &device, int resolution, const Document &docum
     for (const Page &page : document.pages) {
         if ((from > 0 && page.number < from) || (to > 0 && page.number > to))
             continue;
+        db::reportWork(writingPage, page.number, qint64(document.pages.size()));
         if (!first)
             device.newPage();
         first = false;
@@ -70,6 +72,8 @@ void PdfFileOutput::write(Document document)
         writer.setPageLayout(pageLayout(document.setup));
         paintPages(writer, writer.resolution(), document, 0, 0);
     }
+    // A stop asked for while the last page was written still leaves the old file.
+    db::reportWork(writingPage, qint64(document.pages.size()), qint64(document.pages.size()));
     if (!file.commit())
         throw std::runtime_error(
             QStringLiteral("Cannot write '%1': %2").arg(m_fileName, file.errorString()).toStdString());
@@ -94,6 +98,9 @@ void PrinterOutput::write(Document document)
     print::setOption(dialog.get(), QAbstractPrintDialog::PrintPageRange, true);
     print::setOption(dialog.get(), QAbstractPrintDialog::PrintToFile, true);
     print::setMinMax(dialog.get(), 1, int(document.pages.size()));
+    // The user chooses in a dialog of its own, then the job goes out whole: a job cut short would
+    // print (or leave in a file) part of the report.
+    const db::PausedWork whole;
     if (app::showModal(*dialog) != app::ModalResult::OK)
         return;
     int from = 0;
