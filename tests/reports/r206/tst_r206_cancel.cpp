@@ -1,6 +1,7 @@
 // Long reports in the R206 window: the progress window over the main query and over the layout, its
 // "Cancelar" stopping the work with nothing shown, printed or left open, the preview saying while
 // pages are still being laid out, and the window printing again on the next click.
+#include "framework/DBLookupComboBox.h"
 #include "framework/NumEdit.h"
 #include "framework/Preview.h"
 #include "framework/SpeedButton.h"
