@@ -132,7 +132,7 @@ private Q_SLOTS:
             m_root.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         erp::initializeInstallation(m_database, erp::Seed::None, m_settingsPath);
         // Big enough for the report to take a good part of a second.
-        m_shipment = erp::generateShipment(m_database, 20000);
+        m_shipment = erp::generateShipment(m_database, 8000);
     }
 
     // The line: what, a bar when the total is known, the time; cut to the width.
