@@ -68,7 +68,7 @@ bool WorkProgress::keepGoing(const char *what, qint64 done, qint64 total)
     if (m_paused)
         return true;
     const qint64 now = m_clock.elapsed();
-    if (m_lastPump >= 0 && now - m_lastPump < pumpInterval().count())
+    if (now - m_lastPump < pumpInterval().count())
         return true;
     m_lastPump = now;
     if (!m_window && now >= delayBeforeShowing().count())
@@ -87,7 +87,7 @@ void WorkProgress::setPaused(bool paused)
         m_window->hide();
     if (!paused) {
         m_clock.restart();
-        m_lastPump = -1;
+        m_lastPump = 0;
         if (m_window)
             m_window->show();
     }

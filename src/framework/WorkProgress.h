@@ -48,7 +48,7 @@ private:
     QLabel *m_text = nullptr;
     QProgressBar *m_bar = nullptr;
     QElapsedTimer m_clock;
-    qint64 m_lastPump = -1;
+    qint64 m_lastPump = 0; // work quicker than one interval never lets anything else run
     bool m_paused = false;
     bool m_cancelled = false;
     db::WatchedWork m_watching{this};

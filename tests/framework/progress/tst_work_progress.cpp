@@ -70,6 +70,21 @@ private Q_SLOTS:
         QCOMPARE(window->findChild<QPushButton *>("B_Cancelar")->text(), QString("&Cancelar"));
     }
 
+    // Until one interval has passed nothing else runs, so quick work is never found half done by a
+    // timer or anything else; then it does.
+    void quickWorkRunsNothingElse()
+    {
+        framework::WorkProgress::setPumpInterval(1000ms);
+        QWidget owner;
+        framework::WorkProgress progress(&owner);
+        bool ran = false;
+        QTimer::singleShot(0, &owner, [&] { ran = true; });
+        QVERIFY(work(10));
+        QVERIFY(!ran);
+        QVERIFY(work(1100));
+        QVERIFY(ran);
+    }
+
     // The button, Esc and the window's close box each stop the work; it stays stopped.
     void userStopsTheWork_data()
     {
@@ -109,11 +124,12 @@ private Q_SLOTS:
     void pausedStepsAside()
     {
         framework::WorkProgress::setShowAfter(0ms);
+        framework::WorkProgress::setPumpInterval(0ms);
         QWidget owner;
         owner.show();
         framework::WorkProgress progress(&owner);
         QVERIFY(work(20));
-        QVERIFY(progressWindow(owner)->isVisible());
+        QVERIFY(progressWindow(owner) && progressWindow(owner)->isVisible());
         {
             const db::PausedWork paused;
             QVERIFY(!progressWindow(owner)->isVisible());
