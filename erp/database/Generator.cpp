@@ -5,6 +5,7 @@
 #include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/Statement.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -250,6 +251,7 @@ void ShipmentWriter::writeReceptions()
 void ShipmentWriter::writeOrders(int boxes)
 {
     for (int remaining = boxes; remaining > 0;) {
+        db::reportWork("Gerando caixas: %1 de %2", boxes - remaining, boxes);
         const int orderBoxes = std::min(remaining, 40 + m_random.bounded(361));
         writeOrder(orderBoxes);
         remaining -= orderBoxes;

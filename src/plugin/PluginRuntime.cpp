@@ -6,7 +6,6 @@
 #include "OpenForm.h"
 #include "errors/Erro.h"
 #include "platform/app/Application.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/SqliteDriver.h"
 #include "json/FieldMappings.h"
 #include "webservices/BindingModules.h"
@@ -121,8 +120,6 @@ bool released()
 
 void synchronise(db::DBHandle handle)
 {
-    if (!handle)
-        throw db::DatabaseError(QStringLiteral("DBSync needs the host's open database handle; it was given none"));
     ensureStarted();
     app::Application &application = app::Application::instance();
     application.ensureMainWindow();

@@ -26,7 +26,7 @@ bool released();
 void ensureStarted();
 
 // DBSync: the error window as exception handler (once it exists), then the data module's
-// adoption of the host's handle. A null handle is refused (db::DatabaseError) before anything changes.
+// adoption of the host's handle (a null handle: the session table is read through an own connection).
 void synchronise(db::DBHandle handle);
 
 // Each call makes a new report window owned by the application object and opens it.

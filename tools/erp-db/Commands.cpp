@@ -6,6 +6,7 @@
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
 
@@ -191,7 +192,8 @@ int generate(const QStringList &args, Streams io)
     } catch (const settings::SettingsError &error) {
         io.err << "erp-db: " << error.message() << '\n';
     } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
+        if (!db::isCancel(error)) // Ctrl+C: main says so
+            io.err << error.message() << '\n';
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "ReportCommand.h"
 #include "ShipmentSession.h"
 
+#include "platform/db/LongWork.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/format/FormatSettings.h"
@@ -78,7 +79,8 @@ int reportErrors(Streams io, const std::function<int()> &work)
     } catch (const settings::SettingsError &error) {
         io.err << "r206: " << error.message() << '\n';
     } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
+        if (!db::isCancel(error)) // Ctrl+C: main says so
+            io.err << error.message() << '\n';
     } catch (const std::exception &error) {
         io.err << "r206: " << QString::fromUtf8(error.what()) << '\n';
     }

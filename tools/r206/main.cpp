@@ -3,6 +3,8 @@
 #include "RowsCommand.h"
 #include "XlsxCommand.h"
 
+#include "TerminalProgress.h"
+
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -22,14 +24,25 @@ int main(int argc, char *argv[])
 
     QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.isEmpty() ? QString() : args.takeFirst();
-    if (command == QLatin1String("rows"))
-        return r206tool::rows(args, io);
-    if (command == QLatin1String("pdf"))
-        return r206tool::pdf(args, io);
-    if (command == QLatin1String("print"))
-        return r206tool::print(args, io);
-    if (command == QLatin1String("xlsx"))
-        return r206tool::xlsx(args, io);
+    using Command = int (*)(const QStringList &, r206tool::Streams);
+    const Command run = command == QLatin1String("rows") ? r206tool::rows
+        : command == QLatin1String("pdf")                ? r206tool::pdf
+        : command == QLatin1String("print")              ? r206tool::print
+        : command == QLatin1String("xlsx")               ? r206tool::xlsx
+                                                         : nullptr;
+    if (run) {
+        int status = 0;
+        {
+            const tools::TerminalProgress progress;
+            status = run(args, io);
+        }
+        // Stopped by Ctrl+C (a work that was already complete keeps its success).
+        if (status != 0 && tools::TerminalProgress::interrupted()) {
+            err << "r206: interrupted\n";
+            return tools::interruptedStatus;
+        }
+        return status;
+    }
     if (command == QLatin1String("help") || command == QLatin1String("--help")) {
         out << r206tool::usage() << r206tool::pdfUsage() << r206tool::printUsage() << r206tool::xlsxUsage();
         return 0;

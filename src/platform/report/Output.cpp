@@ -12,6 +12,7 @@
 #include "platform/app/ModalResult.h"
 #include "platform/files/OutputError.h"
 #include "platform/files/OutputFile.h"
+#include "platform/db/LongWork.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -47,6 +48,7 @@ void paintPages(QPagedPaintDevice &device, int resolution, const Document &docum
     for (const Page &page : document.pages) {
         if ((from > 0 && page.number < from) || (to > 0 && page.number > to))
             continue;
+        db::reportWork(writingPage, page.number, qint64(document.pages.size()));
         if (!first)
             device.newPage();
         first = false;
@@ -96,6 +98,8 @@ void PdfFileOutput::write(Document document)
         writer.setPageLayout(pageLayout(document.setup));
         paintPages(writer, writer.resolution(), document, 0, 0);
     }
+    // A stop asked for while the last page was written still leaves the old file.
+    db::reportWork(writingPage, qint64(document.pages.size()), qint64(document.pages.size()));
     completeInfo(info, m_used, document.setup.documentName);
     try {
         stampPdf(pdf.data(), info, m_form, file);
@@ -127,6 +131,9 @@ void PrinterOutput::write(Document document)
     print::setOption(dialog.get(), QAbstractPrintDialog::PrintPageRange, true);
     print::setOption(dialog.get(), QAbstractPrintDialog::PrintToFile, true);
     print::setMinMax(dialog.get(), 1, int(document.pages.size()));
+    // The user chooses in a dialog of its own, then the job goes out whole: a job cut short would
+    // print (or leave in a file) part of the report.
+    const db::PausedWork whole;
     if (app::showModal(*dialog) != app::ModalResult::OK)
         return;
     const print::Choice chosen = print::choice(printer.get());

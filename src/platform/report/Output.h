@@ -17,6 +17,9 @@ class Output
 public:
     virtual ~Output() = default;
     virtual void write(Document document) = 0;
+    // The pages laid out so far, while the report is still being laid out; write() follows with the
+    // whole document unless the layout stops.
+    virtual void pagesSoFar(const Document &) { }
 };
 
 // Keeps the pages as they are: for the viewer and for tests.

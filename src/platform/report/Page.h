@@ -44,6 +44,9 @@ struct Page
     std::vector<DrawItem> items;
 };
 
+// The step an output reports while it writes or prints the pages (db::reportWork).
+inline constexpr char writingPage[] = "Gravando página %1 de %2";
+
 struct Document
 {
     PageSetup setup;

@@ -67,7 +67,7 @@ void Report::setBandBeforePrint(const QString &bandName, Event event)
     m_bandEvents.insert(bandName, std::move(event));
 }
 
-Document Report::layout()
+Document Report::layout(const std::function<void(const Document &)> &pageDone)
 {
     NoRows none;
     Cursor &rows = m_cursor ? *m_cursor : none;
@@ -81,6 +81,7 @@ Document Report::layout()
         if (it != m_bandEvents.cend() && *it)
             (*it)(*this);
     };
+    events.pageDone = pageDone;
     FontMetrics metrics;
     m_running = true;
     struct Reset
@@ -103,7 +104,8 @@ void Report::print()
     } else if (m_deviceType == QLatin1String("Printer")) {
         PrinterOutput(m_dialogParent).write(layout());
     } else if (m_deviceType == QLatin1String("Screen") && m_screen) {
-        m_screen->write(layout());
+        Output *screen = m_screen;
+        screen->write(layout([screen](const Document &document) { screen->pagesSoFar(document); }));
     }
 }
 

@@ -62,10 +62,11 @@ public:
     // The current date for the date variable; today when not set.
     void setToday(QDate date) { m_today = date; }
 
-    // Lays the report out into pages, running its events.
-    Document layout();
+    // Lays the report out into pages, running its events; `pageDone` is told of each page as it is
+    // complete. Work is reported as it goes (see layoutReport): the cancel error stops it.
+    Document layout(const std::function<void(const Document &)> &pageDone = {});
     // Lays it out and sends it to its device. An unknown device or "Screen" without a screen prints
-    // nothing; errors of the device travel on.
+    // nothing; errors of the device travel on. "Screen" is shown the pages as they are laid out.
     void print();
     // What the last print wrote but could not write faithfully (characters no font has), for the
     // caller to pass on; empty when all went in as it was.
