@@ -9,7 +9,7 @@
 
 namespace {
 
-[[noreturn]] void refuse(const QString &message)
+[[noreturn]] void refuseLogin(const QString &message)
 {
     throw std::runtime_error(message.toStdString());
 }
@@ -19,7 +19,7 @@ void enableRole(db::Query &query, const QString &rolePassword)
 {
     static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9_]*")));
     if (!plain.match(rolePassword).hasMatch())
-        refuse(QStringLiteral("the installation settings %1 give no usable role password (role_password: a letter, "
+        refuseLogin(QStringLiteral("the installation settings %1 give no usable role password (role_password: a letter, "
                               "then letters, digits or '_')")
                    .arg(settings::InstallationSettings::defaultPath()));
     query.setSql(QStringLiteral("SET ROLE ORVEL_USER IDENTIFIED BY ") + rolePassword);
@@ -39,15 +39,15 @@ int checkedCompany(db::Query &query, const QString &text, const QString &source,
     bool ok = false;
     const int company = text.trimmed().toInt(&ok);
     if (!ok || company <= 0)
-        refuse(QStringLiteral("'%1' is not a company code (%2)").arg(text, source));
+        refuseLogin(QStringLiteral("'%1' is not a company code (%2)").arg(text, source));
     query.setSql(QStringLiteral("select ORVEL.PERMISSAO_EMPRESA(CODIGO_EMPRESA) PERMITIDA from ORVEL_FIS.EMPRESA "
                                 "where CODIGO_EMPRESA = :empresa"));
     query.paramByName(QStringLiteral("empresa")).setAsInteger(company);
     query.open();
     if (query.isEmpty())
-        refuse(QStringLiteral("company %1 does not exist (%2)").arg(company).arg(source));
+        refuseLogin(QStringLiteral("company %1 does not exist (%2)").arg(company).arg(source));
     if (query.fieldByName(QStringLiteral("PERMITIDA")).asInteger() != 1)
-        refuse(QStringLiteral("the user %1 may not use company %2 (%3)").arg(user).arg(company).arg(source));
+        refuseLogin(QStringLiteral("the user %1 may not use company %2 (%3)").arg(user).arg(company).arg(source));
     query.close();
     return company;
 }
@@ -59,7 +59,7 @@ int firstPermittedCompany(db::Query &query, const QString &user)
     query.open();
     const db::Field &first = query.fieldByName(QStringLiteral("EMPRESA"));
     if (first.isNull())
-        refuse(QStringLiteral("the user %1 may use no company").arg(user));
+        refuseLogin(QStringLiteral("the user %1 may use no company").arg(user));
     const int company = int(first.asInteger());
     query.close();
     return company;
