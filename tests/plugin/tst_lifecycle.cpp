@@ -12,7 +12,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QStringList>("outcomes"); // one per step, then the host's own connection
         const QString synced = "ok language 3";
-        const QString nullHandle = "error: DBSync needs the host's open database handle; it was given none";
+        // A null handle: the plug-in reads the session table through a login of its own.
+        const QString nullHandle = "ok";
         QTest::newRow("the expected order") << "load,sync,open,exit,unload"
                                             << QStringList{"ok", synced, "ok", "ok", "ok", "ok"};
         QTest::newRow("sync after exit") << "load,sync,exit,sync,exit"
