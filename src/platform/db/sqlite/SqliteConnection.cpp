@@ -4,7 +4,7 @@
 #include "Connection.h"
 #include "ResultReader.h"
 #include "Statement.h"
-#include "oracle/Translator.h"
+#include "oracle/CatalogDictionary.h"
 
 #include <algorithm>
 #include <memory>
@@ -114,7 +114,7 @@ FieldType typeFromDeclaration(const QString &declaredType)
 
 SqliteConnection::SqliteConnection(const QString &mainFile)
     : m_connection(mainFile.isEmpty() ? std::make_unique<Connection>() : std::make_unique<Connection>(mainFile)),
-      m_translator(std::make_unique<oracle::Translator>(
+      m_translator(oracle::makeTranslator(
           [this](const QString &schema, const QString &table, const QString &column) {
               return declaredType(schema, table, column);
           },
@@ -235,7 +235,7 @@ void SqliteConnection::prepare(const QString &sql)
 }
 
 ResultSet SqliteConnection::runStatement(
-    Statement &statement, const Bindings &bindings, const std::vector<oracle::ColumnHint> *hints)
+    Statement &statement, const Bindings &bindings, const std::vector<db::oracle::ColumnHint> *hints)
 {
     bindAll(statement, bindings);
     if (changesSchema(statement))
