@@ -10,8 +10,7 @@ QString routinesSql()
 -- function SCHEMA."PACKAGE$ROUTINE" (what the dialect translator calls); procedures return void.
 -- Numbers come in as double precision, which every number a statement passes converts to.
 -- Package state: the session's company is a setting of the session (orvel.empresa); the gathered
--- accounting inconsistencies wait in an orafce pipe of the session, which, as an Oracle package's
--- variables, keeps them when the statement that gathered them fails.
+-- accounting inconsistencies wait in a temporary table of the session.
 
 CREATE FUNCTION orvel.set_nls_parameters() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
@@ -72,6 +71,15 @@ BEGIN
   IF to_regclass('pg_temp.inconsistencia_contabilizacao') IS NOT NULL THEN
     RETURN;
   END IF;
+  -- What the package has gathered, waiting for grava_inconsistencia.
+  CREATE TEMPORARY TABLE inconsistencia_pendente (
+    codigo_empresa  numeric(4),
+    data            oracle.date,
+    chave           numeric(12),
+    especie         varchar(30),
+    documento       varchar(30),
+    descricao_erro  varchar(4000)
+  );
   CREATE TEMPORARY TABLE inconsistencia_contabilizacao (
     codigo_empresa  numeric(4),
     data            oracle.date,
@@ -121,56 +129,55 @@ $$;
 CREATE FUNCTION orvel_fis."pkg_inconsistencia_contabil$adiciona_inconsistencia"(empresa double precision,
   data timestamp, chave double precision, especie text, documento text, descricao text) RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM dbms_pipe.pack_message(coalesce(empresa::text, ''));
-  PERFORM dbms_pipe.pack_message(coalesce(pg_catalog.to_char(coalesce(data, localtimestamp(0)), 'YYYY-MM-DD'), ''));
-  PERFORM dbms_pipe.pack_message(coalesce(chave::text, ''));
-  PERFORM dbms_pipe.pack_message(coalesce(especie, ''));
-  PERFORM dbms_pipe.pack_message(coalesce(documento, ''));
-  PERFORM dbms_pipe.pack_message(coalesce(descricao, ''));
-  PERFORM dbms_pipe.send_message(orvel_fis.fila_inconsistencias());
+  PERFORM orvel_fis.inconsistencias_da_sessao();
+  INSERT INTO pg_temp.inconsistencia_pendente
+    VALUES (empresa, coalesce(data, localtimestamp(0))::date, chave, especie, documento, descricao);
 END $$;
 
 CREATE FUNCTION orvel_fis."pkg_inconsistencia_contabil$grava_inconsistencia"() RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   fila text := orvel_fis.fila_inconsistencias();
-  guardadas text[] := '{}';
   campos text[];
-  i int;
 BEGIN
   PERFORM orvel_fis.inconsistencias_da_sessao();
-  -- Read every waiting message, write them, and put them back: the list is kept until zeroed.
+  -- What a failed statement gathered waits in the session's pipe: it joins the list.
   WHILE dbms_pipe.receive_message(fila, 0) = 0 LOOP
     campos := ARRAY[dbms_pipe.unpack_message_text(), dbms_pipe.unpack_message_text(), dbms_pipe.unpack_message_text(),
                     dbms_pipe.unpack_message_text(), dbms_pipe.unpack_message_text(), dbms_pipe.unpack_message_text()];
-    guardadas := guardadas || campos;
-    INSERT INTO pg_temp.inconsistencia_contabilizacao
+    INSERT INTO pg_temp.inconsistencia_pendente
       VALUES (nullif(campos[1], '')::numeric, nullif(campos[2], '')::timestamp, nullif(campos[3], '')::numeric,
               nullif(campos[4], ''), nullif(campos[5], ''), nullif(campos[6], ''));
   END LOOP;
-  FOR i IN 0 .. coalesce(array_length(guardadas, 1), 0) / 6 - 1 LOOP
-    FOR j IN 1 .. 6 LOOP
-      PERFORM dbms_pipe.pack_message(guardadas[i * 6 + j]);
-    END LOOP;
-    PERFORM dbms_pipe.send_message(fila);
-  END LOOP;
+  -- The list is kept until zeroed.
+  INSERT INTO pg_temp.inconsistencia_contabilizacao SELECT * FROM pg_temp.inconsistencia_pendente;
 END $$;
 
 CREATE FUNCTION orvel_fis."pkg_inconsistencia_contabil$zera_inconsistencia"() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM orvel_fis.inconsistencias_da_sessao();
+  DELETE FROM pg_temp.inconsistencia_pendente;
   PERFORM dbms_pipe.purge(orvel_fis.fila_inconsistencias());
 END $$;
 
 -- Development aid: gathers one inconsistency for the session's company and raises CTB_ONLINE, so
--- that the accounting path of the error handling can be exercised.
+-- that the accounting path of the error handling can be exercised. The failure undoes what the
+-- statement wrote, so this one waits in an orafce pipe of the session, which a failure does not
+-- undo (as an Oracle package's state survives it).
 CREATE FUNCTION orvel_fis."pkg_inconsistencia_contabil$teste_ctb_online"(descricao text DEFAULT NULL)
 RETURNS void LANGUAGE plpgsql AS $$
 DECLARE
   chave int;
 BEGIN
-  chave := (SELECT count(*) FROM orvel_fis.linhas_inconsistencia()) + 1;
-  PERFORM orvel_fis."pkg_inconsistencia_contabil$adiciona_inconsistencia"(orvel."pkg_orvel$get_empresa"(),
-    localtimestamp(0), chave, 'NF-e Saída', lpad(chave::text, 6, '0') || '/1',
-    coalesce(descricao, 'Conta contábil não parametrizada para o evento de faturamento (CFOP 5101) na contabilização online.'));
+  PERFORM orvel_fis.inconsistencias_da_sessao();
+  chave := (SELECT count(*) FROM pg_temp.inconsistencia_pendente) + 1;
+  PERFORM dbms_pipe.pack_message(coalesce(orvel."pkg_orvel$get_empresa"()::text, ''));
+  PERFORM dbms_pipe.pack_message(pg_catalog.to_char(localtimestamp(0), 'YYYY-MM-DD'));
+  PERFORM dbms_pipe.pack_message(chave::text);
+  PERFORM dbms_pipe.pack_message('NF-e Saída'::text);
+  PERFORM dbms_pipe.pack_message(lpad(chave::text, 6, '0') || '/1');
+  PERFORM dbms_pipe.pack_message(coalesce(descricao,
+    'Conta contábil não parametrizada para o evento de faturamento (CFOP 5101) na contabilização online.'));
+  PERFORM dbms_pipe.send_message(orvel_fis.fila_inconsistencias(), 5);
   RAISE EXCEPTION 'ORA-20999: CTB_ONLINE - Inconsistências encontradas na contabilização online.';
 END $$;
 

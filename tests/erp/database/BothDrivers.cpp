@@ -136,7 +136,8 @@ void compareAnswers(const Answer &actual, const Answer &expected, bool sameError
     if (sameErrorText)
         QCOMPARE(actual.error, expected.error);
     else
-        QCOMPARE(actual.error.isEmpty(), expected.error.isEmpty());
+        QVERIFY2(actual.error.isEmpty() == expected.error.isEmpty(),
+            qPrintable(QStringLiteral("\"%1\" against \"%2\"").arg(actual.error, expected.error)));
     QCOMPARE(actual.code, expected.code);
     QCOMPARE(actual.affected, expected.affected);
     QCOMPARE(actual.columns, expected.columns);

@@ -259,6 +259,8 @@ private Q_SLOTS:
     void accountingInconsistenciesBelongToTheirSession()
     {
         std::unique_ptr<db::Database> other = connect(QStringLiteral("PG"));
+        // What earlier statements of this session gathered is cleared first.
+        run(*m_server, QStringLiteral("BEGIN ORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;"), {}, false);
         const Answer raised = run(*m_server,
             QStringLiteral("BEGIN ORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.teste_ctb_online('primeira'); END;"), {}, false);
         QVERIFY2(raised.error.contains(QLatin1String("CTB_ONLINE")), qPrintable(raised.error));

@@ -148,7 +148,9 @@ OdbcConnection::OdbcConnection(const OdbcDataSource &source, const QString &user
             return;
         if (!connectionString.endsWith(QLatin1Char(';')))
             connectionString += QLatin1Char(';');
-        connectionString += attribute + QLatin1Char('=') + braced(value);
+        // Braces only where the value needs them: PostgreSQL's driver keeps them in a user name.
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.@-]+$"));
+        connectionString += attribute + QLatin1Char('=') + (plain.match(value).hasMatch() ? value : braced(value));
     };
     append(QStringLiteral("UID"), user);
     append(QStringLiteral("PWD"), password);
@@ -271,10 +273,9 @@ ResultSet OdbcConnection::executeNative(const QString &sql, const Bindings &bind
 ResultSet OdbcConnection::runTranslated(const QString &sql, const Bindings &given)
 {
     Bindings bindings = given;
-    if (m_source.dialect == OdbcDataSource::Dialect::PostgreSql)
-        for (auto &binding : bindings)
-            if (binding.second.typeId() == QMetaType::QString && binding.second.toString().isEmpty())
-                binding.second = QVariant(); // Oracle has no empty text: it is null
+    for (auto &binding : bindings)
+        if (binding.second.typeId() == QMetaType::QString && binding.second.toString().isEmpty())
+            binding.second = QVariant(); // Oracle has no empty text: it is null
     const auto translation = m_translator->translate(sql);
     const std::vector<QString> &statements = translation->statements;
     for (const QString &text : statements)

@@ -90,6 +90,9 @@ protected:
     virtual std::vector<QString> setRole(const QString &role, const QString &password) = 0;
     // The alias of a derived table written without one, for targets that need one.
     virtual QString unnamedDerivedAlias(size_t) const { return {}; }
+    // Between the tables a (+) join requires, ahead of its LEFT JOINs, whose conditions may name
+    // any of them.
+    virtual QString requiredTablesSeparator() const { return QStringLiteral(", "); }
 
     TypedSql literalText(const QString &text);
     bool isKnownSchema(const QString &name) const;

@@ -40,7 +40,23 @@ TypedSql Writer::decode(const Expr &e, const Scope &scope)
         if (args[i].nullLiteral && firstNull < 0)
             firstNull = int(i);
     }
-    auto search = [&](size_t i) { return isDateType(subject.type) ? toDate(args[i]).sql : args[i].sql; };
+    if (subject.bind || subject.type == FieldType::Unknown) {
+        // A subject of no known type compares as the first search value does, as Oracle converts it.
+        for (size_t i = 1; i < pairsEnd; i += 2) {
+            if (args[i].nullLiteral)
+                continue;
+            if (isNumberType(args[i].type))
+                subject = toNumber(subject);
+            else if (args[i].type == FieldType::Text)
+                subject = toText(subject);
+            break;
+        }
+    }
+    auto search = [&](size_t i) {
+        return isDateType(subject.type) ? toDate(args[i]).sql
+            : isNumberType(subject.type) ? toNumber(args[i]).sql
+                                         : args[i].sql;
+    };
     TypedSql out;
     // The type of the first result that has one (Oracle takes the first result's).
     for (size_t i = 2; i < args.size(); i += 2)

@@ -240,7 +240,8 @@ TypedSql Writer::predicate(const Expr &e, const Scope &scope)
         }
         out.sql = value.sql + no + QStringLiteral(" BETWEEN ") + low.sql + QStringLiteral(" AND ") + high.sql;
     } else if (e.kind == Expr::Kind::IsNull) {
-        out.sql = value.sql + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+        // A parameter alone has no type for the targets that need one: it is tested as text.
+        out.sql = (value.bind ? toText(value) : value).sql + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
     } else {
         // LIKE compares text: a date is first written with the session's format.
         out.sql = toText(value).sql + no + QStringLiteral(" LIKE ") + toText(expr(*e.args[1], scope)).sql;

@@ -133,7 +133,7 @@ Writer::FromSql Writer::fromClause(const SelectCore &c, Scope &scope, const Scop
         required << fromEntry(size_t(t));
         out.reordered = out.reordered || t != expected++;
     }
-    out.from = required.join(QStringLiteral(", "));
+    out.from = required.join(requiredTablesSeparator());
     for (const auto &optional : plan.optional) {
         out.reordered = out.reordered || optional.table != expected++;
         QStringList on;

@@ -27,7 +27,9 @@ void bindAll(Statement &statement, const Bindings &bindings)
             [&](const auto &binding) { return binding.first.compare(name, Qt::CaseInsensitive) == 0; });
         if (it == bindings.end())
             raiseOracleError(1008, QStringLiteral("not all variables bound"));
-        statement.bind(i, it->second);
+        // Oracle has no empty text: bound, it is null.
+        const bool emptyText = it->second.typeId() == QMetaType::QString && it->second.toString().isEmpty();
+        statement.bind(i, emptyText ? QVariant() : it->second);
     }
 }
 
