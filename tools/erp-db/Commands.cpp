@@ -6,6 +6,7 @@
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
 
@@ -115,6 +116,9 @@ QString usage()
         "      server alias. The administrator's login is not kept.\n"
         "  erp-db generate DIR --boxes N [--company C]\n"
         "      Adds a shipment of N boxes departing today; prints its company and shipment number.\n"
+        "  erp-db generate DIR --shipments K [--boxes N] [--company C]\n"
+        "      Adds K shipments of N boxes each (1500 by default) in one transaction, the last departing\n"
+        "      today and the others on the days before, about 6000 boxes a day; prints the last one.\n"
         "  erp-db sql DIR STATEMENT [--param NAME=VALUE]... [--company C]\n"
         "  erp-db sql DIR [--param NAME=VALUE]... [--company C] -- STATEMENT\n"
         "      Runs one statement as the plug-in sends it, after the plug-in's after-connect sequence\n"
@@ -200,29 +204,42 @@ int init(const QStringList &args, Streams io)
 
 int generate(const QStringList &args, Streams io)
 {
-    const Options options = parse(args, {QStringLiteral("boxes"), QStringLiteral("company")});
+    const Options options
+        = parse(args, {QStringLiteral("boxes"), QStringLiteral("company"), QStringLiteral("shipments")});
     if (!options.ok)
         return usageError(io, options.problem);
     if (options.positional.size() != 1)
         return usageError(io, QStringLiteral("generate takes one folder"));
-    const std::optional<int> boxes = wholeNumber(lastValue(options, QStringLiteral("boxes")).value_or(QString()));
-    if (!boxes || *boxes < 1)
-        return usageError(io, QStringLiteral("--boxes needs a whole number of at least 1"));
-    std::optional<int> company;
+    erp::BulkShipments bulk;
+    const std::optional<QString> shipmentsText = lastValue(options, QStringLiteral("shipments"));
+    if (shipmentsText) {
+        const std::optional<int> shipments = wholeNumber(*shipmentsText);
+        if (!shipments || *shipments < 1)
+            return usageError(io, QStringLiteral("--shipments needs a whole number of at least 1"));
+        bulk.shipments = *shipments;
+    }
+    const std::optional<QString> boxesText = lastValue(options, QStringLiteral("boxes"));
+    if (boxesText || !shipmentsText) {
+        const std::optional<int> boxes = wholeNumber(boxesText.value_or(QString()));
+        if (!boxes || *boxes < 1)
+            return usageError(io, QStringLiteral("--boxes needs a whole number of at least 1"));
+        bulk.boxes = *boxes;
+    }
     if (const std::optional<QString> text = lastValue(options, QStringLiteral("company"))) {
-        company = wholeNumber(*text);
-        if (!company)
+        bulk.company = wholeNumber(*text);
+        if (!bulk.company)
             return usageError(io, QStringLiteral("--company needs a whole number"));
     }
     try {
         const QString dir = databaseFolder(options.positional.first(), settings::InstallationSettings::load());
-        const erp::ShipmentRef ref = erp::generateShipment(dir, *boxes, company);
+        const erp::ShipmentRef ref = erp::generateShipments(dir, bulk);
         io.out << "CODIGO_EMPRESA\tSEQUENCIAL_ROMANEIO\n" << ref.company << '\t' << ref.shipment << '\n';
         return 0;
     } catch (const settings::SettingsError &error) {
         io.err << "erp-db: " << error.message() << '\n';
     } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
+        if (!db::isCancel(error)) // Ctrl+C: main says so
+            io.err << error.message() << '\n';
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
 
@@ -48,13 +49,16 @@ int rows(const QStringList &args, Streams io)
         connectAsPlugin(database, options.database, options.company);
         db::Query query;
         openShipmentRows(query, database, options.company, options.shipment);
+        // The rows may go to the terminal the progress line is on: it steps aside.
+        const db::PausedWork rowsOut;
         erp::writeTabular(io.out, query);
         io.out.flush();
         return 0;
     } catch (const settings::SettingsError &error) {
         io.err << "r206: " << error.message() << '\n';
     } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
+        if (!db::isCancel(error)) // Ctrl+C: main says so
+            io.err << error.message() << '\n';
     }
     return 1;
 }

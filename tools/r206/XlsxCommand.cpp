@@ -5,6 +5,7 @@
 #include "framework/QueryToSheet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
 #include "platform/sheet/SheetError.h"
@@ -61,12 +62,13 @@ int xlsx(const QStringList &args, Streams io)
         workbook.sheet(0).setName(QStringLiteral("Relatório"));
         framework::writeQueryRows(query, workbook.sheet(0));
         workbook.setFileName(options.out);
-        workbook.save();
+        workbook.save([] { db::reportWork("Gravando o arquivo"); });
         return 0;
     } catch (const settings::SettingsError &error) {
         io.err << "r206: " << error.message() << '\n';
     } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
+        if (!db::isCancel(error)) // Ctrl+C: main says so
+            io.err << error.message() << '\n';
     } catch (const sheet::SheetError &error) {
         io.err << "r206: " << error.message() << '\n';
     }

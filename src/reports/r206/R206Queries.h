@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariant>
 
 namespace db {
 class Query;
@@ -21,9 +22,10 @@ QStringList relatorioEmbarqueSql();
 QStringList relatorioEmbarqueColumns();
 
 // The shipment search of the window: shipments of a company departing on a date, with their sales
-// region. The date text enters as one string literal (its single quotes doubled); the company text
-// is the company list's code as text.
-QString romaneioSearchSql(const QString &dateText, const QString &empresaText);
+// region. The date text enters as one string literal (its single quotes doubled); the company, the
+// company list's code, only as a whole number: anything else (no company, a text or a fraction
+// read from the list) is written NULL, which lists no shipment.
+QString romaneioSearchSql(const QString &dateText, const QVariant &empresa);
 
 // Binds company and shipment (as floats) and opens the main query.
 void openRelatorioEmbarque(db::Query &query, double empresa, double romaneio);

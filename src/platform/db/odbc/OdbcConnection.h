@@ -66,6 +66,7 @@ private:
     void *m_dbc = nullptr;
     bool m_lost = false;
     bool m_inTransaction = false;
+    bool m_busy = false; // a watched statement is running
     std::unique_ptr<db::oracle::Translator> m_translator;
     QHash<QString, TableColumns> m_tableColumns; // by upper-case "schema.table"
     QHash<QString, bool> m_schemas;              // by upper-case name
