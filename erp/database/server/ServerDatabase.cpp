@@ -108,9 +108,10 @@ void copyRows(OdbcConnection &to, Seed seed, const Credentials &credentials, con
     db::sqlite::Connection connection(dir + QStringLiteral("/main.sqlite"));
     attachSchemas(connection, dir);
     for (const QString &schema : schemaNames()) {
+        // The engine's own tables (the planner statistics in sqlite_stat1) stay behind.
         db::sqlite::Statement tables(connection,
             QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' "
-                           "ORDER BY name")
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
                 .arg(schema));
         QStringList names;
         while (tables.step())
