@@ -1,10 +1,10 @@
 // Oracle date format models and texts read with them: the first line is the model, the rest the
 // text. A model that compiles reads the text; a date it reads is written back with the model.
 #include "platform/db/DatabaseError.h"
-#include "platform/db/sqlite/oracle/DateCore.h"
+#include "platform/db/oracle/DateCore.h"
 
-using db::sqlite::oracle::DateFormat;
-using db::sqlite::oracle::DateParts;
+using db::oracle::DateFormat;
+using db::oracle::DateParts;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)format.format(parts);
             char buffer[64];
             (void)format.formatFast(parts, buffer);
-            (void)db::sqlite::oracle::canonicalText(parts);
+            (void)db::oracle::canonicalText(parts);
         }
     } catch (const db::DatabaseError &) {
         // ORA-01821 and the like: an answer, not a finding

@@ -5,8 +5,8 @@
 // own julianday and strftime on the same rows. Each query runs N times (default 3); the best run
 // counts. Statements are translated as the driver translates them and run on a raw connection.
 #include "platform/db/sqlite/OracleSession.h"
+#include "platform/db/sqlite/oracle/CatalogDictionary.h"
 #include "platform/db/sqlite/oracle/Functions.h"
-#include "platform/db/sqlite/oracle/Translator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,7 +83,7 @@ double bestRun(sqlite3 *db, const QString &sql, int runs)
     return best;
 }
 
-QString translated(oracle::Translator &translator, const QString &oracleSql)
+QString translated(db::oracle::Translator &translator, const QString &oracleSql)
 {
     return translator.translate(oracleSql)->statements.back();
 }
@@ -94,11 +94,11 @@ void translationFigures()
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < first; ++i) {
-        oracle::Translator translator(columnType);
-        translator.translate(tenFunctions);
+        oracle::makeTranslator(columnType)->translate(tenFunctions);
     }
     const double firstUs = timer.nsecsElapsed() / 1e3 / first;
-    oracle::Translator translator(columnType);
+    const auto translatorOwner = oracle::makeTranslator(columnType);
+    db::oracle::Translator &translator = *translatorOwner;
     translator.translate(tenFunctions);
     timer.restart();
     for (int i = 0; i < cached; ++i)
@@ -128,7 +128,8 @@ int main(int argc, char **argv)
     session.nlsDateFormat = QStringLiteral("DD/MM/YYYY");
     oracle::registerFunctions(db, &session);
     fill(db, rows);
-    oracle::Translator translator(columnType);
+    const auto translatorOwner = oracle::makeTranslator(columnType);
+    db::oracle::Translator &translator = *translatorOwner;
     struct Pair
     {
         const char *what;

@@ -5,7 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/oracle/Translator.h"
+#include "platform/db/sqlite/oracle/CatalogDictionary.h"
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/session/OwnConnection.h"
 #include "reports/r206/R206Queries.h"
@@ -141,7 +141,8 @@ TranslationCost measureTranslation(const QString &folder)
 
     const QString text = r206::relatorioEmbarqueSql().join(QLatin1Char('\n'));
     TranslationCost cost;
-    db::sqlite::oracle::Translator translator(columnType, tableColumns);
+    const auto translatorOwner = db::sqlite::oracle::makeTranslator(columnType, tableColumns);
+    db::oracle::Translator &translator = *translatorOwner;
     QElapsedTimer timer;
     timer.start();
     const auto first = translator.translate(text);

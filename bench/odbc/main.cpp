@@ -116,7 +116,7 @@ int main(int argc, char **argv)
         std::printf("database: %d boxes generated in %.0f ms (company %d, shipment %lld)\n", options.boxes,
             double(timer.nsecsElapsed()) / 1e6, shipment.company, shipment.shipment);
 
-        installation.setOdbcAlias(QStringLiteral("BENCH_ODBC"), {QStringLiteral("DSN=R206_BENCH"), true, folder});
+        installation.setOdbcAlias(QStringLiteral("BENCH_ODBC"), {QStringLiteral("DSN=R206_BENCH"), settings::InstallationSettings::OdbcAlias::Dialect::Sqlite, folder});
         installation.save(settingsPath);
         writeFile(root.filePath(QStringLiteral("odbcinst.ini")), QStringLiteral("[SQLite3]\nDriver=%1\n").arg(options.driver));
         writeFile(root.filePath(QStringLiteral("odbc.ini")),

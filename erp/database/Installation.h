@@ -23,6 +23,14 @@ struct InstallationResult
 InstallationResult initializeInstallation(
     const QString &dir, Seed seed, const QString &settingsPath = settings::InstallationSettings::defaultPath());
 
+// The same on a PostgreSQL server (see server/ServerDatabase.h): the database `database` is made
+// there through the administrator's ODBC connection string, and the alias `alias` (an ODBC alias
+// translated to PostgreSQL's dialect) becomes the server alias. The administrator's connection is
+// not kept. The rows are those of the development database folder `from` when given.
+InstallationResult initializeServerInstallation(const QString &adminConnection, const QString &database,
+    const QString &alias, Seed seed, const QString &from,
+    const QString &settingsPath = settings::InstallationSettings::defaultPath());
+
 inline constexpr char kDefaultUser[] = "ORVEL";
 inline constexpr char kDefaultAlias[] = "ORVEL_DEV";
 

@@ -33,7 +33,11 @@ std::optional<db::odbc::OdbcDataSource> resolveDataSource(const QString &alias)
     const auto odbc = odbcAliasOf(alias);
     if (!odbc)
         return std::nullopt;
-    return db::odbc::OdbcDataSource{alias, odbc->connection, odbc->translateDialect};
+    using Dialect = db::odbc::OdbcDataSource::Dialect;
+    const Dialect dialect = odbc->dialect == settings::InstallationSettings::OdbcAlias::Dialect::PostgreSql ? Dialect::PostgreSql
+        : odbc->dialect == settings::InstallationSettings::OdbcAlias::Dialect::Sqlite                      ? Dialect::Sqlite
+                                                                                                           : Dialect::AsWritten;
+    return db::odbc::OdbcDataSource{alias, odbc->connection, dialect};
 }
 
 QString quotedIdentifier(QString name)
@@ -65,8 +69,8 @@ void attachSchemaFiles(db::odbc::OdbcConnection &connection, const QString &fold
 
 void initializeOdbcConnection(db::odbc::OdbcConnection &connection, const db::ParamList &params)
 {
-    if (!connection.translatesDialect())
-        return; // an Oracle server: the after-connect sequence is all
+    if (connection.dataSource().dialect != db::odbc::OdbcDataSource::Dialect::Sqlite)
+        return; // a server: the after-connect sequence is all
     const QString alias = connection.dataSource().name;
     const auto odbc = odbcAliasOf(alias);
     qint64 clockOffset = 0;

@@ -239,6 +239,14 @@ const QStringList &schemaNames()
     return names;
 }
 
+QString schemaDefinition(const QString &schema)
+{
+    for (const SchemaDdl &entry : schemaDdl)
+        if (schema == QLatin1String(entry.schema))
+            return QString::fromUtf8(entry.ddl);
+    return {};
+}
+
 void createSchema(sqlite3 *db)
 {
     registerSessionTables(db);

@@ -10,6 +10,10 @@ namespace erp {
 // development database folder, attached under its name.
 const QStringList &schemaNames();
 
+// The tables and indexes of one schema as the embedded database declares them, "$S." standing for
+// the schema's qualifier.
+QString schemaDefinition(const QString &schema);
+
 // Creates every table and index in the six schemas, which must be attached to `db` and empty, and
 // the planner statistics the database keeps (PlannerStatistics.h).
 void createSchema(sqlite3 *db);

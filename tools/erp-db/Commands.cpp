@@ -107,6 +107,13 @@ QString usage()
         "      Creates a development database in DIR (demo seed unless told otherwise) and records it in\n"
         "      the installation settings (R206_SETTINGS, else ~/.config/r206/settings.ini) as the server\n"
         "      alias's folder. Passwords already in the settings are reused; missing ones are generated.\n"
+        "  erp-db init --server CONNECTION [--database NAME] [--alias NAME] [--seed demo|none] [--from DIR]\n"
+        "      The same on a PostgreSQL server with orafce: CONNECTION is an administrator's ODBC\n"
+        "      connection string (e.g. \"Driver=PostgreSQL Unicode;Servername=/run/pg;Port=5432;\n"
+        "      Database=postgres;UID=postgres\"); the database NAME (default r206) is made there with the\n"
+        "      rows of the development database DIR (e.g. one with a generated shipment), else the seed,\n"
+        "      and the alias NAME (default ORVEL_PG), an ODBC alias translated to PostgreSQL, becomes the\n"
+        "      server alias. The administrator's login is not kept.\n"
         "  erp-db generate DIR --boxes N [--company C]\n"
         "      Adds a shipment of N boxes departing today; prints its company and shipment number.\n"
         "  erp-db generate DIR --shipments K [--boxes N] [--company C]\n"
@@ -122,11 +129,50 @@ QString usage()
         "  DIR may also be a server alias of the installation settings ([aliases], or [odbc ALIAS] for sql).\n");
 }
 
+namespace {
+int initServer(const Options &options, erp::Seed seed, Streams io)
+{
+    if (!options.positional.isEmpty())
+        return usageError(io, QStringLiteral("init --server takes no folder"));
+    QString from;
+    if (const std::optional<QString> text = lastValue(options, QStringLiteral("from")))
+        from = QDir(*text).absolutePath();
+    const QString connection = *lastValue(options, QStringLiteral("server"));
+    const QString database = lastValue(options, QStringLiteral("database")).value_or(QStringLiteral("r206"));
+    const QString alias = lastValue(options, QStringLiteral("alias")).value_or(QStringLiteral("ORVEL_PG"));
+    const QString settingsPath = settings::InstallationSettings::defaultPath();
+    try {
+        erp::installDevelopmentDatabase();
+        const erp::InstallationResult result
+            = erp::initializeServerInstallation(connection, database, alias, seed, from, settingsPath);
+        io.out << "Created the database " << database << " on the server.\n";
+        io.out << "Settings " << settingsPath << ": server alias " << alias << ", user " << result.settings.userName
+               << ", passwords " << (result.secretsReused ? "reused" : "generated") << " (not shown).\n";
+        return 0;
+    } catch (const settings::SettingsError &error) {
+        io.err << "erp-db: " << error.message() << '\n';
+    } catch (const db::DatabaseError &error) {
+        io.err << error.message() << '\n';
+    }
+    return 1;
+}
+} // namespace
+
 int init(const QStringList &args, Streams io)
 {
-    const Options options = parse(args, {QStringLiteral("seed")});
+    const Options options = parse(args, {QStringLiteral("seed"), QStringLiteral("server"), QStringLiteral("database"),
+                                            QStringLiteral("alias"), QStringLiteral("from")});
     if (!options.ok)
         return usageError(io, options.problem);
+    if (lastValue(options, QStringLiteral("server"))) {
+        const QString name = lastValue(options, QStringLiteral("seed")).value_or(QStringLiteral("demo"));
+        if (name != QLatin1String("demo") && name != QLatin1String("none"))
+            return usageError(io, QStringLiteral("--seed is demo or none"));
+        return initServer(options, name == QLatin1String("demo") ? erp::Seed::Demo : erp::Seed::None, io);
+    }
+    for (const char *serverOnly : {"database", "alias", "from"})
+        if (lastValue(options, QLatin1String(serverOnly)))
+            return usageError(io, QStringLiteral("--%1 goes with --server").arg(QLatin1String(serverOnly)));
     if (options.positional.size() != 1)
         return usageError(io, QStringLiteral("init takes one folder"));
     const QString seedName = lastValue(options, QStringLiteral("seed")).value_or(QStringLiteral("demo"));

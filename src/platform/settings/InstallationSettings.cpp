@@ -206,9 +206,13 @@ std::optional<InstallationSettings::OdbcAlias> InstallationSettings::odbcAlias(c
             if (name == QLatin1String("connection"))
                 odbc.connection = value;
             else if (name == QLatin1String("translate_dialect"))
-                odbc.translateDialect = QStringList{QStringLiteral("yes"), QStringLiteral("true"), QStringLiteral("1"),
-                    QStringLiteral("on")}
-                                            .contains(value.toLower());
+                odbc.dialect = value.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
+                    ? OdbcAlias::Dialect::PostgreSql
+                    : QStringList{QStringLiteral("yes"), QStringLiteral("true"), QStringLiteral("1"), QStringLiteral("on"),
+                          QStringLiteral("sqlite")}
+                          .contains(value.toLower())
+                    ? OdbcAlias::Dialect::Sqlite
+                    : OdbcAlias::Dialect::AsWritten;
             else if (name == QLatin1String("schema_folder"))
                 odbc.schemaFolder = value;
         }
@@ -224,7 +228,10 @@ void InstallationSettings::setOdbcAlias(const QString &alias, const OdbcAlias &o
             throw SettingsError(QStringLiteral("An ODBC setting of %1 holds a line break, or its name a ']'").arg(alias));
     const QString section = odbcSectionPrefix + alias.trimmed().toLower();
     QList<std::pair<QString, QString>> entries{{QStringLiteral("connection"), odbc.connection},
-        {QStringLiteral("translate_dialect"), odbc.translateDialect ? QStringLiteral("yes") : QStringLiteral("no")}};
+        {QStringLiteral("translate_dialect"),
+            odbc.dialect == OdbcAlias::Dialect::PostgreSql ? QStringLiteral("postgresql")
+                : odbc.dialect == OdbcAlias::Dialect::Sqlite ? QStringLiteral("yes")
+                                                             : QStringLiteral("no")}};
     if (!odbc.schemaFolder.isEmpty())
         entries.append({QStringLiteral("schema_folder"), odbc.schemaFolder});
     for (auto &[name, existing] : m_otherSections)

@@ -68,7 +68,8 @@ public:
     //
     //   [odbc ERP_PROD]
     //   connection=DSN=ERP_PROD              ODBC connection string (DSN=... or DRIVER=...;...)
-    //   translate_dialect=no                 yes: a SQLite data source speaking the Oracle dialect
+    //   translate_dialect=no                 yes: a SQLite data source speaking the Oracle dialect;
+    //                                        postgresql: a PostgreSQL server with orafce
     //   schema_folder=/home/me/r206-db       SQLite data source: the schema files attached at login
     //
     // The user and password of [database] log in; a PWD= in the connection string counts as a
@@ -76,7 +77,8 @@ public:
     struct OdbcAlias
     {
         QString connection;
-        bool translateDialect = false;
+        enum class Dialect { AsWritten, Sqlite, PostgreSql };
+        Dialect dialect = Dialect::AsWritten; // what the statements are translated to
         QString schemaFolder;
     };
     std::optional<OdbcAlias> odbcAlias(const QString &alias) const;

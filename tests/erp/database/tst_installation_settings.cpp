@@ -138,30 +138,34 @@ void TestInstallationSettings::odbcAliases()
     file.write("[database]\nserver_alias=PROD\n[aliases]\nDEV=/dev-db\n"
                "[odbc Prod]\nconnection=DSN=ERP;Timeout=10\n\n"
                "[ODBC LITE]\nconnection=DRIVER=SQLite3;Database=/x/main.sqlite\ntranslate_dialect=YES\n"
-               "schema_folder=/x\n");
+               "schema_folder=/x\n"
+               "[odbc PG]\nconnection=Driver=PostgreSQL Unicode;Database=r206\ntranslate_dialect=PostgreSQL\n");
     file.close();
 
     InstallationSettings read = InstallationSettings::load(path);
     const auto prod = read.odbcAlias(QStringLiteral("prod"));
     QVERIFY(prod.has_value());
     QCOMPARE(prod->connection, QStringLiteral("DSN=ERP;Timeout=10"));
-    QCOMPARE(prod->translateDialect, false);
+    QCOMPARE(prod->dialect, settings::InstallationSettings::OdbcAlias::Dialect::AsWritten);
     const auto lite = read.odbcAlias(QStringLiteral("Lite"));
     QVERIFY(lite.has_value());
-    QCOMPARE(lite->translateDialect, true);
+    QCOMPARE(lite->dialect, settings::InstallationSettings::OdbcAlias::Dialect::Sqlite);
     QCOMPARE(lite->schemaFolder, QStringLiteral("/x"));
+    QCOMPARE(read.odbcAlias(QStringLiteral("pg"))->dialect, InstallationSettings::OdbcAlias::Dialect::PostgreSql);
     QVERIFY(!read.odbcAlias(QStringLiteral("DEV")).has_value()); // an embedded alias
     QVERIFY(!read.folderForAlias(QStringLiteral("PROD")).has_value());
 
-    read.setOdbcAlias(QStringLiteral("PROD"), {QStringLiteral("DSN=OTHER"), false, {}});
-    read.setOdbcAlias(QStringLiteral("NEW"), {QStringLiteral("DSN=NEW"), true, QStringLiteral("/n")});
+    read.setOdbcAlias(QStringLiteral("PROD"), {QStringLiteral("DSN=OTHER"), InstallationSettings::OdbcAlias::Dialect::AsWritten, {}});
+    read.setOdbcAlias(QStringLiteral("NEW"), {QStringLiteral("DSN=NEW"), InstallationSettings::OdbcAlias::Dialect::Sqlite, QStringLiteral("/n")});
     read.save(path);
     const InstallationSettings again = InstallationSettings::load(path);
     QCOMPARE(again.odbcAlias(QStringLiteral("prod"))->connection, QStringLiteral("DSN=OTHER"));
     QCOMPARE(again.odbcAlias(QStringLiteral("new"))->schemaFolder, QStringLiteral("/n"));
     QCOMPARE(again.odbcAlias(QStringLiteral("lite"))->connection, lite->connection);
+    QCOMPARE(again.odbcAlias(QStringLiteral("lite"))->dialect, InstallationSettings::OdbcAlias::Dialect::Sqlite);
+    QCOMPARE(again.odbcAlias(QStringLiteral("pg"))->dialect, InstallationSettings::OdbcAlias::Dialect::PostgreSql);
     QVERIFY_THROWS_EXCEPTION(settings::SettingsError,
-        read.setOdbcAlias(QStringLiteral("X"), {QStringLiteral("DSN=A\nPWD=B"), false, {}}));
+        read.setOdbcAlias(QStringLiteral("X"), {QStringLiteral("DSN=A\nPWD=B"), InstallationSettings::OdbcAlias::Dialect::AsWritten, {}}));
 }
 
 void TestInstallationSettings::exposedConnectionPasswordIsRefused()

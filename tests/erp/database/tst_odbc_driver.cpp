@@ -1,5 +1,6 @@
 // The ODBC driver for real, through unixODBC and Debian's SQLite ODBC driver over a development
 // database's files, against the embedded driver on the same files: same statements, same answers.
+#include "BothDrivers.h"
 #include "erp/database/DevDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -28,58 +29,7 @@
 
 namespace {
 
-using Bindings = QList<std::pair<QString, QVariant>>;
-
-struct Answer
-{
-    QStringList columns;
-    QList<int> types;
-    QList<QVariantList> rows;
-    qint64 affected = -1;
-    QString error;
-    int code = -1;
-};
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
-        return a.typeId() == b.typeId() && qFuzzyCompare(a.toDouble() + 1.0, b.toDouble() + 1.0);
-    return a.typeId() == b.typeId() && a == b;
-}
-
-Answer run(db::Database &database, const QString &sql, const Bindings &bindings, bool opens)
-{
-    Answer answer;
-    db::Query query;
-    query.setDatabase(&database);
-    query.setSql(sql);
-    try {
-        for (const auto &[name, value] : bindings)
-            query.paramByName(name).setValue(value);
-        if (!opens) {
-            query.execSql();
-            answer.affected = query.rowsAffected();
-            return answer;
-        }
-        query.open();
-        for (int c = 0; c < query.fieldCount(); ++c) {
-            answer.columns << query.field(c).fieldName();
-            answer.types << int(query.field(c).dataType());
-        }
-        for (int r = 0; r < query.recordCount(); ++r) {
-            QVariantList row;
-            for (int c = 0; c < query.fieldCount(); ++c)
-                row << query.valueAt(r, c);
-            answer.rows << row;
-        }
-    } catch (const db::DatabaseError &error) {
-        answer.error = error.message();
-        answer.code = error.oracleCode();
-    }
-    return answer;
-}
+using namespace bothdrivers;
 
 QString randomPassword()
 {
@@ -151,9 +101,9 @@ private Q_SLOTS:
         m_shipment = erp::generateShipment(m_folder, 60, 1);
 
         m_settings.setAliasFolder(QStringLiteral("EMB"), m_folder);
-        m_settings.setOdbcAlias(QStringLiteral("ODBC_DEV"), {QStringLiteral("DSN=R206_TEST"), true, m_folder});
+        m_settings.setOdbcAlias(QStringLiteral("ODBC_DEV"), {QStringLiteral("DSN=R206_TEST"), settings::InstallationSettings::OdbcAlias::Dialect::Sqlite, m_folder});
         // The Oracle way: statements as written, no login of ours; here SQLite's own file.
-        m_settings.setOdbcAlias(QStringLiteral("RAW_SQLITE"), {QStringLiteral("DSN=R206_RAW"), false, {}});
+        m_settings.setOdbcAlias(QStringLiteral("RAW_SQLITE"), {QStringLiteral("DSN=R206_RAW"), settings::InstallationSettings::OdbcAlias::Dialect::AsWritten, {}});
         m_settingsPath = m_dir.filePath(QStringLiteral("settings.ini"));
         saveSettings();
         qputenv("R206_SETTINGS", m_settingsPath.toLocal8Bit());
@@ -188,80 +138,8 @@ private Q_SLOTS:
 
     void sameAnswersThroughBothDrivers_data()
     {
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<Bindings>("bindings");
-        QTest::addColumn<bool>("opens");
-        const double company = 1;
-        const double shipment = double(m_shipment.shipment);
-
-        QTest::newRow("R206 main query") << r206::relatorioEmbarqueSql().join(QLatin1Char('\n'))
-                                         << Bindings{{"CODIGO_EMPRESA", company}, {"SEQUENCIAL_ROMANEIO", shipment}}
-                                         << true;
-        QTest::newRow("company box") << r206::empresaSql().join(QLatin1Char('\n')) << Bindings{} << true;
-        QTest::newRow("lookup: region of the shipment")
-            << plugin::valorCampoSql(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
-                   QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
-                   QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"))
-                   .join(QLatin1Char('\n'))
-            << Bindings{{"1", QString::number(m_shipment.shipment)}} << true;
-        QTest::newRow("lookup: company name")
-            << "select RAZAO_SOCIAL NOME from ORVEL_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"
-            << Bindings{{"empresa", company}} << true;
-        QTest::newRow("lookup: current company") << "select ORVEL.PKG_ORVEL.Get_Empresa EMPRESA from dual"
-                                                 << Bindings{} << true;
-
-        QStringList search = search::wrappedStatement(
-            QStringLiteral("SELECT ro.sequencial_romaneio ROMANEIO, ro.placa_veiculo PLACA, rv.nome REGIAO, "
-                           "ro.data_saida SAIDA FROM orvel_ven.romaneio ro, orvel_fin.regiao_venda rv "
-                           "WHERE rv.sequencial_regiao_venda (+) = ro.sequencial_regiao_venda"),
-            QStringLiteral("ROMANEIO"));
-        search::setSearchCondition(search, search::columnExpression(search::CaseMode::Upper, QStringLiteral("PLACA"))
-                + QLatin1Char(' ') + search::predicado(QStringLiteral("Contendo"), QStringLiteral("q")));
-        QTest::newRow("search: plate containing q") << search.join(QLatin1Char('\n')) << Bindings{} << true;
-
-        QTest::newRow("nulls in table columns")
-            << "select sequencial_romaneio, carregamento, observacao, data, data_saida from orvel_ven.romaneio "
-               "order by sequencial_romaneio"
-            << Bindings{} << true;
-        QTest::newRow("nulls of each type")
-            << "select to_number(null) n, to_char(null) t, to_date(null) d, :ni i, :nf f, :nt s, :nd dd from dual"
-            << Bindings{{"ni", QVariant(QMetaType::fromType<qint64>())}, {"nf", QVariant(QMetaType::fromType<double>())},
-                   {"nt", QVariant(QMetaType::fromType<QString>())}, {"nd", QVariant(QMetaType::fromType<QDateTime>())}}
-            << true;
-        QTest::newRow("date with a time of day")
-            << "select sequencial_romaneio, data, to_char(data, 'DD/MM/YYYY HH24:MI:SS') quando, trunc(data) dia "
-               "from orvel_ven.romaneio where data = :d"
-            << Bindings{{"d", m_departureWithTime}} << true;
-        QTest::newRow("expressions and bound types")
-            << "select decode(:k, 1, 'um', 2, 'dois', 'outro') d, nvl(:t, 'vazio') n, :k + 0.5 f, :k * 2 i, "
-               "to_char(:quando, 'DD/MM/YYYY HH24:MI:SS') w from dual"
-            << Bindings{{"k", qint64(2)}, {"t", QString()}, {"quando", QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12))}}
-            << true;
-        QTest::newRow("repeated names and quotes")
-            << "select :a || ' '':a'' -- :b ' || :a x /* :c */, ':b' y, length(:a) n from dual"
-            << Bindings{{"a", QStringLiteral("O'Brien; drop table x --")}} << true;
-        QTest::newRow("text that reads as a number") << "select :t x, :t || '' y from dual"
-                                                     << Bindings{{"t", QStringLiteral("007")}} << true;
-        QTest::newRow("whole numbers, then a fraction")
-            << "select decode(sequencial_romaneio, 1001, 2.5, sequencial_romaneio) x from orvel_ven.romaneio "
-               "order by sequencial_romaneio desc"
-            << Bindings{} << true;
-        QTest::newRow("null first, then numbers")
-            << "select decode(sequencial_romaneio, 1001, null, sequencial_romaneio) x from orvel_ven.romaneio "
-               "order by sequencial_romaneio"
-            << Bindings{} << true;
-        QTest::newRow("update of no row") << "update orvel_ven.romaneio set observacao = observacao where 1 = 0"
-                                          << Bindings{} << false;
-        QTest::newRow("update of rows") << "update orvel_ven.romaneio set observacao = observacao where codigo_empresa = :e"
-                                        << Bindings{{"e", company}} << false;
-        QTest::newRow("PL/SQL block") << "BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;"
-                                      << Bindings{{"empresa", company}} << false;
-        QTest::newRow("error: missing table") << "select * from orvel.nao_existe" << Bindings{} << true;
-        QTest::newRow("error: raised by a routine")
-            << "BEGIN ORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.teste_ctb_online('x'); END;" << Bindings{} << false;
-        QTest::newRow("error: wrong syntax") << "select from where" << Bindings{} << true;
-        QTest::newRow("error: two statements in one text") << "select 1 from dual; delete orvel.orvel_session"
-                                                           << Bindings{} << true;
+        addStatementColumns();
+        addStatementRows(m_shipment, m_departureWithTime);
     }
     void sameAnswersThroughBothDrivers()
     {
@@ -270,19 +148,9 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         const Answer embedded = run(*m_embedded, sql, bindings, opens);
         const Answer odbc = run(*m_odbc, sql, bindings, opens);
-        QCOMPARE(odbc.error, embedded.error);
-        QCOMPARE(odbc.code, embedded.code);
-        QCOMPARE(odbc.affected, embedded.affected);
-        QCOMPARE(odbc.columns, embedded.columns);
-        QCOMPARE(odbc.types, embedded.types);
-        QCOMPARE(odbc.rows.size(), embedded.rows.size());
-        for (int r = 0; r < embedded.rows.size(); ++r)
-            for (int c = 0; c < embedded.columns.size(); ++c)
-                QVERIFY2(sameValue(odbc.rows[r][c], embedded.rows[r][c]),
-                    qPrintable(QStringLiteral("row %1 column %2: %3 against %4")
-                                   .arg(r)
-                                   .arg(embedded.columns[c], odbc.rows[r][c].toString(),
-                                       embedded.rows[r][c].toString())));
+        compareAnswers(odbc, embedded, true);
+        if (QTest::currentTestFailed())
+            return;
         if (QByteArray(QTest::currentDataTag()) == "R206 main query")
             QVERIFY(!embedded.rows.isEmpty());
         if (QByteArray(QTest::currentDataTag()).startsWith("error"))
@@ -466,7 +334,7 @@ private Q_SLOTS:
         const QString secret = randomPassword();
         if (connection.contains(QLatin1String("%1")))
             connection = connection.arg(secret);
-        m_settings.setOdbcAlias(QStringLiteral("SECRET_TEST"), {connection, translate, m_folder});
+        m_settings.setOdbcAlias(QStringLiteral("SECRET_TEST"), {connection, translate ? settings::InstallationSettings::OdbcAlias::Dialect::Sqlite : settings::InstallationSettings::OdbcAlias::Dialect::AsWritten, m_folder});
         saveSettings();
         QString message;
         try {

@@ -4,7 +4,8 @@
 #include "../LongWork.h"
 #include "../SqlParams.h"
 #include "../sqlite/SqliteConnection.h"
-#include "../sqlite/oracle/Translator.h"
+#include "../oracle/Translator.h"
+#include "../sqlite/oracle/CatalogDictionary.h"
 #include "OdbcDiagnostics.h"
 #include "OdbcValues.h"
 
@@ -182,7 +183,9 @@ OdbcConnection::OdbcConnection(const OdbcDataSource &source, const QString &user
             return;
         if (!connectionString.endsWith(QLatin1Char(';')))
             connectionString += QLatin1Char(';');
-        connectionString += attribute + QLatin1Char('=') + braced(value);
+        // Braces only where the value needs them: PostgreSQL's driver keeps them in a user name.
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.@-]+$"));
+        connectionString += attribute + QLatin1Char('=') + (plain.match(value).hasMatch() ? value : braced(value));
     };
     append(QStringLiteral("UID"), user);
     append(QStringLiteral("PWD"), password);
@@ -204,15 +207,20 @@ OdbcConnection::OdbcConnection(const OdbcDataSource &source, const QString &user
         const QList<Diagnostic> diagnostics = diagnosticsOf(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         m_dbc = nullptr;
-        raiseDiagnostic(diagnostics.value(0), false, QStringLiteral("connecting to the ODBC alias %1").arg(source.name),
+        raiseDiagnostic(diagnostics.value(0), source.dialect == OdbcDataSource::Dialect::PostgreSql ? source.dialect : OdbcDataSource::Dialect::AsWritten, QStringLiteral("connecting to the ODBC alias %1").arg(source.name),
             m_secrets);
     }
-    if (source.translateDialect)
-        m_translator = std::make_unique<sqlite::oracle::Translator>(
-            [this](const QString &schema, const QString &table, const QString &column) {
-                return declaredType(schema, table, column);
-            },
-            [this](const QString &schema, const QString &table) { return tableColumns(schema, table); });
+    auto columnType = [this](const QString &schema, const QString &table, const QString &column) {
+        return declaredType(schema, table, column);
+    };
+    auto columns = [this](const QString &schema, const QString &table) { return tableColumns(schema, table); };
+    if (source.dialect == OdbcDataSource::Dialect::Sqlite) {
+        m_translator = sqlite::oracle::makeTranslator(columnType, columns);
+    } else if (source.dialect == OdbcDataSource::Dialect::PostgreSql) {
+        db::oracle::Dictionary dictionary{columnType, columns,
+            [this](const QString &name) { return isSchema(name); }, {}};
+        m_translator = std::make_unique<db::oracle::Translator>(db::oracle::Target::PostgreSql, std::move(dictionary));
+    }
 }
 
 OdbcConnection::~OdbcConnection()
@@ -251,7 +259,7 @@ void OdbcConnection::raise(short handleType, void *handle, const QString &contex
     if (linkGone)
         what = QStringLiteral("the connection to the ODBC alias %1 is lost; the next statement connects again")
                    .arg(m_source.name);
-    raiseDiagnostic(diagnostics.value(0), m_source.translateDialect, what, m_secrets);
+    raiseDiagnostic(diagnostics.value(0), m_source.dialect, what, m_secrets);
 }
 
 void OdbcConnection::startTransaction()
@@ -297,8 +305,12 @@ ResultSet OdbcConnection::executeNative(const QString &sql, const Bindings &bind
     return run(sql, bindings, nullptr);
 }
 
-ResultSet OdbcConnection::runTranslated(const QString &sql, const Bindings &bindings)
+ResultSet OdbcConnection::runTranslated(const QString &sql, const Bindings &given)
 {
+    Bindings bindings = given;
+    for (auto &binding : bindings)
+        if (binding.second.typeId() == QMetaType::QString && binding.second.toString().isEmpty())
+            binding.second = QVariant(); // Oracle has no empty text: it is null
     const auto translation = m_translator->translate(sql);
     const std::vector<QString> &statements = translation->statements;
     for (const QString &text : statements)
@@ -342,7 +354,7 @@ ResultSet OdbcConnection::runTranslated(const QString &sql, const Bindings &bind
 }
 
 ResultSet OdbcConnection::run(
-    const QString &sql, const Bindings &bindings, const std::vector<sqlite::oracle::ColumnHint> *hints)
+    const QString &sql, const Bindings &bindings, const std::vector<db::oracle::ColumnHint> *hints)
 {
     if (m_lost)
         throw DatabaseError(QStringLiteral("The connection to the ODBC alias %1 is lost").arg(m_source.name));
@@ -369,7 +381,7 @@ ResultSet OdbcConnection::run(
             [&](const auto &binding) { return binding.first.compare(occurrence.name, Qt::CaseInsensitive) == 0; });
         if (it == bindings.end())
             raiseOracleError(1008, QStringLiteral("not all variables bound"));
-        values.push_back(boundValue(it->second, m_source.translateDialect));
+        values.push_back(boundValue(it->second, m_source.dialect == OdbcDataSource::Dialect::Sqlite));
     }
     text += QStringView(sql).mid(from);
 
@@ -394,11 +406,13 @@ ResultSet OdbcConnection::run(
         raise(SQL_HANDLE_STMT, statement.get(), QString());
     if (m_translator && changesSchema(text)) {
         m_tableColumns.clear();
+        m_schemas.clear();
         m_translator->clearCache();
     }
 
     ResultSet result;
-    std::vector<ColumnReader> readers = describeColumns(statement.get(), hints, m_source.translateDialect);
+    std::vector<ColumnReader> readers
+        = describeColumns(statement.get(), hints, m_source.dialect == OdbcDataSource::Dialect::Sqlite);
     if (readers.empty()) {
         SQLLEN count = 0;
         if (executed != SQL_NO_DATA && SQL_SUCCEEDED(SQLRowCount(statement.get(), &count)))
@@ -434,6 +448,31 @@ const OdbcConnection::TableColumns &OdbcConnection::tableColumns(const QString &
     const QString key = (schema + QLatin1Char('.') + table).toUpper();
     if (const auto it = m_tableColumns.constFind(key); it != m_tableColumns.constEnd())
         return *it;
+    TableColumns columns = columnsOf(schema, table);
+    static const TableColumns none;
+    if (columns.empty())
+        return none; // a table made later must still be found
+    return *m_tableColumns.insert(key, std::move(columns));
+}
+
+OdbcConnection::TableColumns OdbcConnection::columnsOf(const QString &schema, const QString &table)
+{
+    TableColumns columns;
+    if (m_source.dialect == OdbcDataSource::Dialect::PostgreSql) {
+        // Names unquoted in the Oracle text are lower case on the server; temporary and
+        // search-path tables count for an unqualified name.
+        const ResultSet info = executeNative(
+            QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
+                           "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                           "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE c.relname = :t AND a.attnum > 0 AND NOT a.attisdropped "
+                           "AND (n.nspname = :s OR (:s = '' AND pg_catalog.pg_table_is_visible(c.oid))) "
+                           "ORDER BY a.attnum"),
+            {{QStringLiteral("t"), table.toLower()}, {QStringLiteral("s"), schema.toLower()}});
+        for (const auto &row : info.rows)
+            columns.emplace_back(row.at(0).toString(), sqlite::typeFromDeclaration(row.at(1).toString()));
+        return columns;
+    }
     QStringList schemas;
     if (!schema.isEmpty()) {
         schemas << schema.toLower();
@@ -441,7 +480,6 @@ const OdbcConnection::TableColumns &OdbcConnection::tableColumns(const QString &
         for (const auto &row : executeNative(QStringLiteral("SELECT name FROM pragma_database_list")).rows)
             schemas << row.at(0).toString();
     }
-    TableColumns columns;
     for (const QString &candidate : schemas) {
         const ResultSet info = executeNative(QStringLiteral("SELECT name, type FROM pragma_table_info(:t, :s)"),
             {{QStringLiteral("t"), table.toLower()}, {QStringLiteral("s"), candidate}});
@@ -450,10 +488,17 @@ const OdbcConnection::TableColumns &OdbcConnection::tableColumns(const QString &
         if (!columns.empty())
             break;
     }
-    static const TableColumns none;
-    if (columns.empty())
-        return none; // a table made later must still be found
-    return *m_tableColumns.insert(key, std::move(columns));
+    return columns;
+}
+
+bool OdbcConnection::isSchema(const QString &name)
+{
+    const QString key = name.toUpper();
+    if (const auto it = m_schemas.constFind(key); it != m_schemas.constEnd())
+        return *it;
+    const ResultSet found = executeNative(
+        QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = :n"), {{QStringLiteral("n"), name.toLower()}});
+    return *m_schemas.insert(key, !found.rows.empty());
 }
 
 FieldType OdbcConnection::declaredType(const QString &schema, const QString &table, const QString &column)

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-namespace db::sqlite::oracle {
+namespace db::oracle {
 class Translator;
 struct ColumnHint;
-} // namespace db::sqlite::oracle
+} // namespace db::oracle
 
 namespace db::odbc {
 
@@ -36,7 +36,7 @@ public:
     ResultSet executeNative(const QString &sql, const Bindings &bindings = {});
     bool lost() const override { return m_lost; }
 
-    bool translatesDialect() const { return m_source.translateDialect; }
+    bool translatesDialect() const { return m_source.dialect != OdbcDataSource::Dialect::AsWritten; }
     const OdbcDataSource &dataSource() const { return m_source; }
     // The DBMS the driver reports ("Oracle", "SQLite", ...).
     QString dbmsName() const;
@@ -52,12 +52,14 @@ public:
 
 private:
     using TableColumns = std::vector<std::pair<QString, FieldType>>;
-    ResultSet run(const QString &sql, const Bindings &bindings, const std::vector<sqlite::oracle::ColumnHint> *hints);
+    ResultSet run(const QString &sql, const Bindings &bindings, const std::vector<db::oracle::ColumnHint> *hints);
     ResultSet runTranslated(const QString &sql, const Bindings &bindings);
     void endTransaction(short completion);
     [[noreturn]] void raise(short handleType, void *handle, const QString &context);
     const TableColumns &tableColumns(const QString &schema, const QString &table);
     FieldType declaredType(const QString &schema, const QString &table, const QString &column);
+    TableColumns columnsOf(const QString &schema, const QString &table);
+    bool isSchema(const QString &name);
 
     OdbcDataSource m_source;
     QStringList m_secrets;
@@ -65,8 +67,9 @@ private:
     bool m_lost = false;
     bool m_inTransaction = false;
     bool m_busy = false; // a watched statement is running
-    std::unique_ptr<sqlite::oracle::Translator> m_translator;
+    std::unique_ptr<db::oracle::Translator> m_translator;
     QHash<QString, TableColumns> m_tableColumns; // by upper-case "schema.table"
+    QHash<QString, bool> m_schemas;              // by upper-case name
 };
 
 } // namespace db::odbc

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+
 namespace db::odbc {
 
 // Where an ODBC connection goes: what the installation settings give for an alias.
@@ -9,9 +10,11 @@ struct OdbcDataSource
 {
     QString name;             // the alias, for messages
     QString connectionString; // "DSN=..." or "DRIVER=...;..."; may hold secrets, so never shown
-    // The data source is SQLite (Debian's SQLite ODBC driver) speaking the Oracle dialect through
-    // our translation; an Oracle server gets every statement exactly as written.
-    bool translateDialect = false;
+    // What the statements are translated to: nothing for an Oracle server, which gets every
+    // statement exactly as written; SQLite (Debian's SQLite ODBC driver over a development
+    // database's files); PostgreSQL with orafce.
+    enum class Dialect { AsWritten, Sqlite, PostgreSql };
+    Dialect dialect = Dialect::AsWritten;
 };
 
 } // namespace db::odbc

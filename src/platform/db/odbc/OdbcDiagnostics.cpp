@@ -59,8 +59,67 @@ QString masked(QString text, const QStringList &secrets)
     return text;
 }
 
-void raiseDiagnostic(const Diagnostic &diagnostic, bool engineWording, const QString &context, const QStringList &secrets)
+namespace {
+struct OracleEquivalent
 {
+    const char *sqlState; // a whole SQLSTATE, or a class of two characters (for a refused login: words of the text)
+    int code;
+    const char *wording;
+};
+
+// PostgreSQL's SQLSTATEs that have an Oracle error of the same meaning.
+const OracleEquivalent postgresEquivalents[] = {
+    {"42P01", 942, "table or view does not exist"},
+    {"3F000", 942, "table or view does not exist"},
+    {"42703", 904, "invalid identifier"},
+    {"42883", 904, "invalid identifier"},
+    {"42501", 1031, "insufficient privileges"},
+    {"23505", 1, "unique constraint violated"},
+    {"23502", 1400, "cannot insert NULL"},
+    {"22012", 1476, "divisor is equal to zero"},
+    {"22P02", 1722, "invalid number"},
+    {"22007", 1861, "literal does not match format string"},
+    {"22008", 1861, "literal does not match format string"},
+    {"22001", 12899, "value too large for column"},
+    {"22003", 1426, "numeric overflow"},
+    {"57014", 1013, "user requested cancel of current operation"},
+    {"57P01", 3113, "end-of-file on communication channel"},
+    {"57P02", 3113, "end-of-file on communication channel"},
+    {"57P03", 12541, "TNS:no listener"},
+    {"28P01", 1017, "invalid username/password; logon denied"},
+    {"28000", 1017, "invalid username/password; logon denied"},
+    {"40P01", 60, "deadlock detected while waiting for resource"},
+    {"55P03", 54, "resource busy and acquire with NOWAIT specified or timeout expired"},
+    {"08", 3113, "end-of-file on communication channel"},
+};
+
+// A refused connection comes with the driver's SQLSTATE 08001 whatever the cause: its text tells.
+const OracleEquivalent refusedLogins[] = {
+    {"password authentication failed", 1017, "invalid username/password; logon denied"},
+    {"does not exist", 1017, "invalid username/password; logon denied"},
+    {"no pg_hba.conf entry", 1017, "invalid username/password; logon denied"},
+    {"could not connect", 12541, "TNS:no listener"},
+    {"Connection refused", 12541, "TNS:no listener"},
+    {"No such file or directory", 12541, "TNS:no listener"},
+};
+
+const OracleEquivalent *postgresEquivalent(const QString &sqlState, const QString &text)
+{
+    if (sqlState == QLatin1String("08001"))
+        for (const OracleEquivalent &e : refusedLogins)
+            if (text.contains(QLatin1String(e.sqlState)))
+                return &e;
+    for (const OracleEquivalent &e : postgresEquivalents)
+        if (sqlState.startsWith(QLatin1String(e.sqlState)))
+            return &e;
+    return nullptr;
+}
+} // namespace
+
+void raiseDiagnostic(const Diagnostic &diagnostic, OdbcDataSource::Dialect dialect, const QString &context,
+    const QStringList &secrets)
+{
+    const bool engineWording = dialect == OdbcDataSource::Dialect::Sqlite;
     const QString text = masked(diagnostic.text, secrets);
     const QString suffix = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(masked(context, secrets));
     static const QRegularExpression oracleNumber(QStringLiteral("ORA-(\\d{5}):\\s?"));
@@ -68,6 +127,10 @@ void raiseDiagnostic(const Diagnostic &diagnostic, bool engineWording, const QSt
         raiseOracleError(match.captured(1).toInt(), text.mid(match.capturedEnd()) + suffix);
     if (engineWording && !text.isEmpty())
         raiseOracleMessage(sqlite::oracleMessage(text) + suffix);
+    if (dialect == OdbcDataSource::Dialect::PostgreSql)
+        if (const OracleEquivalent *equivalent = postgresEquivalent(diagnostic.sqlState, text))
+            raiseOracleError(equivalent->code,
+                QLatin1String(equivalent->wording) + QStringLiteral(" [") + text.trimmed() + QLatin1Char(']') + suffix);
     throw DatabaseError(QStringLiteral("%1 [SQLSTATE %2, native error %3]%4")
                             .arg(text.isEmpty() ? QStringLiteral("ODBC failure without diagnostics") : text,
                                 diagnostic.sqlState, QString::number(diagnostic.nativeCode), suffix),

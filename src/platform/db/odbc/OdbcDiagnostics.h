@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../DbExport.h"
+#include "OdbcDataSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,10 +26,12 @@ DB_EXPORT bool isLinkFailure(const Diagnostic &diagnostic);
 DB_EXPORT QString masked(QString text, const QStringList &secrets);
 
 // Raises the diagnostic as the data layer's error. An "ORA-nnnnn:" in the text (an Oracle driver's
-// message) keeps Oracle's number; with `engineWording` the text is an SQLite engine message worded
-// as the embedded driver words it; otherwise the native code and SQLSTATE are kept beside the text.
-// `context` (may be empty) says what was being done; `secrets` are masked everywhere.
-[[noreturn]] DB_EXPORT void raiseDiagnostic(
-    const Diagnostic &diagnostic, bool engineWording, const QString &context, const QStringList &secrets);
+// message, or a routine's raised error) keeps Oracle's number; from a SQLite data source the text is
+// an engine message worded as the embedded driver words it; from PostgreSQL the SQLSTATE gives
+// Oracle's number and wording where there is one (the server's text follows in brackets);
+// otherwise the native code and SQLSTATE are kept beside the text. `context` (may be empty) says
+// what was being done; `secrets` are masked everywhere.
+[[noreturn]] DB_EXPORT void raiseDiagnostic(const Diagnostic &diagnostic, OdbcDataSource::Dialect dialect,
+    const QString &context, const QStringList &secrets);
 
 } // namespace db::odbc

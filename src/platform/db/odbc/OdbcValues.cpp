@@ -1,7 +1,7 @@
 #include "OdbcValues.h"
 
 #include "../sqlite/Statement.h"
-#include "../sqlite/oracle/Translator.h"
+#include "../oracle/Translator.h"
 
 #include <QDateTime>
 #include <cstring>
@@ -142,7 +142,7 @@ SQLRETURN bindParameter(SQLHSTMT statement, SQLUSMALLINT position, BoundValue &v
 }
 
 std::vector<ColumnReader> describeColumns(
-    SQLHSTMT statement, const std::vector<sqlite::oracle::ColumnHint> *hints, bool translated)
+    SQLHSTMT statement, const std::vector<db::oracle::ColumnHint> *hints, bool translated)
 {
     SQLSMALLINT count = 0;
     std::vector<ColumnReader> readers;
@@ -161,7 +161,7 @@ std::vector<ColumnReader> describeColumns(
         reader.sqlType = sqlType;
         reader.column.name = QString::fromUtf16(reinterpret_cast<const char16_t *>(name),
             std::min<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
-        const sqlite::oracle::ColumnHint *hint
+        const db::oracle::ColumnHint *hint
             = hints && size_t(c - 1) < hints->size() ? &(*hints)[size_t(c - 1)] : nullptr;
         if (hint && !hint->name.isEmpty())
             reader.column.name = hint->name;

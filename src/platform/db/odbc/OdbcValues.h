@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <vector>
 
-namespace db::sqlite::oracle {
+namespace db::oracle {
 struct ColumnHint;
 }
 
@@ -40,7 +40,7 @@ struct ColumnReader
 // The executed statement's result columns, typed by the translation's hint, else by what the
 // driver reports. Empty when the statement returns no rows.
 std::vector<ColumnReader> describeColumns(
-    SQLHSTMT statement, const std::vector<sqlite::oracle::ColumnHint> *hints, bool translated);
+    SQLHSTMT statement, const std::vector<db::oracle::ColumnHint> *hints, bool translated);
 // Reads the current row's column into `value` (null QVariant for NULL); false on an ODBC failure.
 bool readValue(SQLHSTMT statement, SQLUSMALLINT column, ColumnReader &reader, QVariant &value);
 // Columns whose type the values told get it; numbers read as whole ones widen when one was not.

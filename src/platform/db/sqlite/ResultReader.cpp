@@ -22,7 +22,7 @@ FieldType typeFromStorage(int storage)
 }
 } // namespace
 
-ResultReader::ResultReader(const Statement &statement, const std::vector<oracle::ColumnHint> *hints)
+ResultReader::ResultReader(const Statement &statement, const std::vector<db::oracle::ColumnHint> *hints)
     : m_statement(statement)
 {
     const int columnCount = statement.columnCount();
@@ -30,7 +30,7 @@ ResultReader::ResultReader(const Statement &statement, const std::vector<oracle:
     m_types.assign(size_t(columnCount), FieldType::Unknown);
     m_inferred.assign(size_t(columnCount), false);
     for (int c = 0; c < columnCount; ++c) {
-        const oracle::ColumnHint *hint = hints && size_t(c) < hints->size() ? &(*hints)[size_t(c)] : nullptr;
+        const db::oracle::ColumnHint *hint = hints && size_t(c) < hints->size() ? &(*hints)[size_t(c)] : nullptr;
         if (hint && hint->type != FieldType::Unknown)
             m_types[size_t(c)] = hint->type;
         else if (const QString declared = statement.declaredType(c); !declared.isEmpty())

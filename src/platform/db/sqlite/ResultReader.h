@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../Driver.h"
-#include "oracle/Translator.h"
+#include "../oracle/Translator.h"
 
 #include <vector>
 
@@ -16,7 +16,7 @@ class ResultReader
 {
 public:
     // `hints` may be null: the statement is not the one giving the translation's answer.
-    ResultReader(const Statement &statement, const std::vector<oracle::ColumnHint> *hints);
+    ResultReader(const Statement &statement, const std::vector<db::oracle::ColumnHint> *hints);
 
     void readRow();
     // The rows read, with every column typed (Text when no value told).

@@ -5,7 +5,7 @@
 #include "Connection.h"
 #include "ResultReader.h"
 #include "Statement.h"
-#include "oracle/Translator.h"
+#include "oracle/CatalogDictionary.h"
 
 #include <algorithm>
 #include <memory>
@@ -28,7 +28,9 @@ void bindAll(Statement &statement, const Bindings &bindings)
             [&](const auto &binding) { return binding.first.compare(name, Qt::CaseInsensitive) == 0; });
         if (it == bindings.end())
             raiseOracleError(1008, QStringLiteral("not all variables bound"));
-        statement.bind(i, it->second);
+        // Oracle has no empty text: bound, it is null.
+        const bool emptyText = it->second.typeId() == QMetaType::QString && it->second.toString().isEmpty();
+        statement.bind(i, emptyText ? QVariant() : it->second);
     }
 }
 
@@ -165,7 +167,7 @@ FieldType typeFromDeclaration(const QString &declaredType)
 
 SqliteConnection::SqliteConnection(const QString &mainFile)
     : m_connection(mainFile.isEmpty() ? std::make_unique<Connection>() : std::make_unique<Connection>(mainFile)),
-      m_translator(std::make_unique<oracle::Translator>(
+      m_translator(oracle::makeTranslator(
           [this](const QString &schema, const QString &table, const QString &column) {
               return declaredType(schema, table, column);
           },
@@ -290,7 +292,7 @@ void SqliteConnection::prepare(const QString &sql)
 }
 
 ResultSet SqliteConnection::runStatement(
-    Statement &statement, const Bindings &bindings, const std::vector<oracle::ColumnHint> *hints)
+    Statement &statement, const Bindings &bindings, const std::vector<db::oracle::ColumnHint> *hints)
 {
     bindAll(statement, bindings);
     if (changesSchema(statement))

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-namespace db::sqlite {
-
-namespace oracle {
+namespace db::oracle {
 class Translator;
 struct ColumnHint;
-} // namespace oracle
+} // namespace db::oracle
+
+namespace db::sqlite {
 
 class Statement;
 
@@ -46,7 +46,7 @@ private:
     using TableColumns = std::vector<std::pair<QString, FieldType>>;
     // Prepares one statement of a translation, refusing text that is not exactly one statement.
     std::unique_ptr<Statement> prepareStatement(const QString &text, bool untranslated);
-    ResultSet runStatement(Statement &statement, const Bindings &bindings, const std::vector<oracle::ColumnHint> *hints);
+    ResultSet runStatement(Statement &statement, const Bindings &bindings, const std::vector<db::oracle::ColumnHint> *hints);
     // Columns of a table in order with their declared types, cached until the schema changes.
     const TableColumns &tableColumns(const QString &schema, const QString &table);
     FieldType declaredType(const QString &schema, const QString &table, const QString &column);
@@ -54,7 +54,7 @@ private:
 
     std::unique_ptr<Connection> m_connection;
     OracleSession m_session;
-    std::unique_ptr<oracle::Translator> m_translator;
+    std::unique_ptr<db::oracle::Translator> m_translator;
     QHash<QString, TableColumns> m_tableColumns; // by upper-case "schema.table"
     bool m_busy = false;                         // a watched statement is running
 };

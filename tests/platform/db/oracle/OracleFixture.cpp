@@ -3,6 +3,7 @@
 #include "platform/db/sqlite/Catalog.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/oracle/CatalogDictionary.h"
 #include "platform/db/sqlite/oracle/Functions.h"
 
 #include <QFile>
@@ -152,7 +153,7 @@ OracleFixture::OracleFixture()
     currentCompany = 1;
     m_session.nlsDateFormat = QStringLiteral("DD/MM/YYYY");
     sqlite3 *db = m_db;
-    m_translator = std::make_unique<db::sqlite::oracle::Translator>(
+    m_translator = db::sqlite::oracle::makeTranslator(
         [db](const QString &schema, const QString &table, const QString &column) {
             for (const auto &[name, type] : tableColumns(db, schema, table))
                 if (name.compare(column, Qt::CaseInsensitive) == 0)

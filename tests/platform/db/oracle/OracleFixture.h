@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/sqlite/OracleSession.h"
-#include "platform/db/sqlite/oracle/Translator.h"
+#include "platform/db/oracle/Translator.h"
 
 #include <QList>
 #include <QPair>
@@ -20,7 +20,7 @@ public:
     using Params = QList<QPair<QString, QVariant>>;
     struct Result
     {
-        std::vector<db::sqlite::oracle::ColumnHint> columns;
+        std::vector<db::oracle::ColumnHint> columns;
         std::vector<std::vector<QVariant>> rows;
     };
 
@@ -39,7 +39,7 @@ public:
     QString value(const QString &expression, const Params &params = {});
 
     db::sqlite::OracleSession &session() { return m_session; }
-    db::sqlite::oracle::Translator &translator() { return *m_translator; }
+    db::oracle::Translator &translator() { return *m_translator; }
     sqlite3 *handle() const { return m_db; }
     // Calls of the stand-in routines, as "name(arguments)".
     QStringList routineCalls;
@@ -47,7 +47,7 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     db::sqlite::OracleSession m_session;
-    std::unique_ptr<db::sqlite::oracle::Translator> m_translator;
+    std::unique_ptr<db::oracle::Translator> m_translator;
 };
 
 QString display(const QVariant &value);

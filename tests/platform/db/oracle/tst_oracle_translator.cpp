@@ -19,7 +19,7 @@ QString rowsText(const OracleFixture::Result &result)
     return rows.join(QLatin1Char(';'));
 }
 
-QString columnsText(const std::vector<db::sqlite::oracle::ColumnHint> &columns)
+QString columnsText(const std::vector<db::oracle::ColumnHint> &columns)
 {
     static const char *const types[] = {"?", "float", "int", "date", "datetime", "text"};
     QStringList out;
@@ -119,6 +119,10 @@ void TestOracleTranslator::outerJoins_data()
            " where p.sequencial_romaneio(+) = r.sequencial_romaneio and p.sequencial_pedido is null"
            " and r.codigo_empresa = 1 order by 1"
         << "12;13;120";
+    QTest::newRow("LEFT JOIN written out keeps the unmatched")
+        << "select r.sequencial_romaneio, rv.nome from orvel_ven.romaneio r left outer join orvel_fin.regiao_venda rv"
+           " on rv.sequencial_regiao_venda = r.sequencial_regiao_venda where r.codigo_empresa = 1 order by 1"
+        << "10,sul gaúcho;12,sul gaúcho;13,sul gaúcho;120,<null>";
     QTest::newRow("star keeps the written column order")
         << "select * from orvel_fin.regiao_venda rv, orvel_ven.pedido p, orvel_ven.romaneio r"
            " where rv.sequencial_regiao_venda(+) = r.sequencial_regiao_venda"
@@ -378,10 +382,10 @@ void TestOracleTranslator::cacheStaysBounded()
 {
     // A whole day of searches, each with its own text: what the cache held must really be freed.
     OracleFixture fx;
-    std::weak_ptr<const db::sqlite::oracle::Translation> first
+    std::weak_ptr<const db::oracle::Translation> first
         = fx.translator().translate(QStringLiteral("select nvl(null, 0) from dual"));
     QVERIFY(!first.expired());
-    for (qsizetype i = 1; i <= db::sqlite::oracle::Translator::cacheLimit; ++i)
+    for (qsizetype i = 1; i <= db::oracle::Translator::cacheLimit; ++i)
         fx.translator().translate(QStringLiteral("select nvl(null, %1) from dual").arg(i));
     QVERIFY(first.expired());
 }

@@ -1,7 +1,7 @@
 #include "FunctionSupport.h"
 
 #include "../../DatabaseError.h"
-#include "NumberText.h"
+#include "../../oracle/NumberText.h"
 
 #include <QHash>
 #include <memory>

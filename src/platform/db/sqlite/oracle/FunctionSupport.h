@@ -2,8 +2,13 @@
 
 #include "../FunctionValues.h"
 #include "../OracleSession.h"
-#include "DateCore.h"
-#include "NumberText.h"
+#include "../../oracle/DateCore.h"
+#include "../../oracle/NumberText.h"
+
+// The built-ins' meaning (dates, number texts) is the dialect's; here it is registered into SQLite.
+namespace db::sqlite::oracle {
+using namespace ::db::oracle;
+}
 
 namespace db::sqlite::oracle::support {
 

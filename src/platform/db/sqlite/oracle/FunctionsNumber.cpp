@@ -1,6 +1,6 @@
 #include "FunctionSupport.h"
 
-#include "NumberText.h"
+#include "../../oracle/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,206 @@
+// A real server's cost: the R206 main query on a big shipment through our ODBC driver on PostgreSQL
+// (orafce, the statement translated) against psql running the same query written by hand for
+// PostgreSQL on the same server; and the time from a terminated server process to the next
+// statement answered.
+//
+//   bench-server [--boxes N] [--runs N] [--cluster DIR]
+//
+// Starts (or reuses) a private cluster in DIR (default /tmp/r206-pg-bench) with scripts/pg-cluster,
+// makes a database of its own there and drops it at the end; its own installation settings in a
+// temporary folder (R206_SETTINGS): nothing of the user's is touched.
+#include "../main_query/OurLayer.h"
+
+#include "bench/common/Stats.h"
+#include "erp/database/DevDatabase.h"
+#include "erp/database/server/ServerDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/db/odbc/OdbcConnection.h"
+#include "platform/settings/InstallationSettings.h"
+#include "plugin/session/OwnConnection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Options
+{
+    int boxes = 50000;
+    int runs = 7;
+    QString cluster = QStringLiteral("/tmp/r206-pg-bench");
+};
+
+bool parse(const QStringList &args, Options &options)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--boxes") && hasValue)
+            options.boxes = args.at(++i).toInt();
+        else if (arg == QLatin1String("--runs") && hasValue)
+            options.runs = args.at(++i).toInt();
+        else if (arg == QLatin1String("--cluster") && hasValue)
+            options.cluster = args.at(++i);
+        else
+            return false;
+    }
+    return options.boxes >= 1 && options.runs >= 2;
+}
+
+void printRuns(const char *label, const std::vector<double> &values)
+{
+    std::printf("%s", label);
+    for (const double value : values)
+        std::printf(" %.1f", value);
+    std::printf(" ms\n");
+}
+
+// psql running the hand-written query `runs` times in one session; the server's times as psql
+// reports them (\timing), and the row count of one run.
+std::vector<double> psqlRuns(const Options &options, const QString &database, qint64 company, qint64 shipment, int *rows)
+{
+    QFile file(QStringLiteral(HAND_WRITTEN_QUERY));
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DatabaseError(QStringLiteral("cannot read %1").arg(file.fileName()));
+    const QString query = QString::fromUtf8(file.readAll());
+    QString script = QStringLiteral("\\set empresa %1\n\\set romaneio %2\n").arg(company).arg(shipment);
+    script += QStringLiteral("\\o /dev/null\n\\timing on\n");
+    for (int i = 0; i < options.runs; ++i)
+        script += query + QLatin1Char('\n');
+    script += QStringLiteral("\\timing off\n\\o\nSELECT count(*) FROM (") + query.trimmed().chopped(1)
+        + QStringLiteral(") counted;\n");
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"),
+                                           QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                                           options.cluster, QStringLiteral("-U"), QStringLiteral("postgres"),
+                                           QStringLiteral("-d"), database});
+    psql.write(script.toUtf8());
+    psql.closeWriteChannel();
+    psql.waitForFinished(-1);
+    const QString out = QString::fromUtf8(psql.readAllStandardOutput());
+    if (psql.exitCode() != 0)
+        throw db::DatabaseError(QStringLiteral("psql: %1").arg(QString::fromUtf8(psql.readAllStandardError())));
+    std::vector<double> times;
+    static const QRegularExpression time(QStringLiteral("^Time: ([0-9.]+) ms"), QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &match : time.globalMatch(out))
+        times.push_back(match.captured(1).toDouble());
+    *rows = out.trimmed().section(QLatin1Char('\n'), -1).toInt();
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    Options options;
+    if (!parse(application.arguments(), options)) {
+        std::fprintf(stderr, "usage: bench-server [--boxes N] [--runs N (at least 2)] [--cluster DIR]\n");
+        return 2;
+    }
+    if (QProcess::execute(QStringLiteral(PG_CLUSTER_SCRIPT), {QStringLiteral("start"), options.cluster}) != 0) {
+        std::fprintf(stderr, "bench-server: the cluster in %s does not start\n", qPrintable(options.cluster));
+        return 1;
+    }
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    const QString settingsPath = root.filePath(QStringLiteral("settings.ini"));
+    qputenv("R206_SETTINGS", settingsPath.toUtf8());
+    const QString folder = root.filePath(QStringLiteral("db"));
+    const QString database = QStringLiteral("r206_bench_%1").arg(QCoreApplication::applicationPid());
+    const QString server = QStringLiteral("Driver=" PSQLODBC_DRIVER ";Servername=%1;Port=5432;UID=postgres").arg(options.cluster);
+    int status = 1;
+    try {
+        settings::InstallationSettings installation;
+        installation.userName = QStringLiteral("ORVEL");
+        installation.password = QStringLiteral("P") + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("xq7Wz");
+        installation.rolePassword = QStringLiteral("R") + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("K9TZQ");
+        QElapsedTimer timer;
+        timer.start();
+        erp::createDatabase(folder, erp::Seed::None, {installation.userName, installation.password, installation.rolePassword, 1000});
+        const erp::ShipmentRef shipment = erp::generateShipment(folder, options.boxes);
+        const QString connection = erp::server::createServerDatabase(erp::server::connectionFor(server, QStringLiteral("postgres"), false),
+            database, erp::Seed::None, {installation.userName, installation.password, installation.rolePassword, 1000}, folder);
+        std::printf("database: %d boxes generated and copied to the server in %.0f ms (company %d, shipment %lld)\n",
+            options.boxes, double(timer.nsecsElapsed()) / 1e6, shipment.company, shipment.shipment);
+        installation.setOdbcAlias(QStringLiteral("BENCH_PG"),
+            {connection, settings::InstallationSettings::OdbcAlias::Dialect::PostgreSql, {}});
+        installation.serverAlias = QStringLiteral("BENCH_PG");
+        installation.save(settingsPath);
+
+        erp::installDevelopmentDatabase();
+        auto plugIn = std::make_unique<db::Database>();
+        plugin::configureOwnConnection(*plugIn, QStringLiteral("BENCH_PG"), installation, QString::number(shipment.company));
+        plugIn->open();
+
+        std::vector<double> ours;
+        RowDigest digest;
+        for (int i = 0; i < options.runs; ++i) {
+            LayerRun run = runMainQuery(*plugIn, shipment.company, shipment.shipment);
+            ours.push_back(run.milliseconds);
+            if (i == 0)
+                digest = std::move(run.digest);
+        }
+        int psqlRows = 0;
+        const std::vector<double> psql = psqlRuns(options, database, shipment.company, shipment.shipment, &psqlRows);
+        printRuns("ODBC on PostgreSQL, wall (db::Query open + read every field):", ours);
+        printRuns("psql, hand-written query (server's time, \\timing):          ", psql);
+        std::printf("rows: ODBC %d, psql %d\n", digest.rows, psqlRows);
+        std::printf("after the first run (goal: ratio at most 1.3): median ODBC %.1f ms, psql %.1f ms, ratio %.2f\n",
+            bench::warmMedian(ours), bench::warmMedian(psql), bench::warmMedian(ours) / bench::warmMedian(psql));
+
+        // The plug-in's session's server process ended: the next statement says the link is lost,
+        // the one after logs in again (after-connect sequence included) and answers.
+        std::vector<double> recovery;
+        for (int i = 0; i < 5; ++i) {
+            db::Query pid;
+            pid.setDatabase(plugIn.get());
+            pid.setSql(QStringLiteral("select pg_backend_pid() from dual"));
+            pid.open();
+            const qint64 backend = pid.valueAt(0, 0).toLongLong();
+            pid.close();
+            db::odbc::OdbcConnection admin({QStringLiteral("administrator"), erp::server::connectionFor(server, database, false),
+                                               db::odbc::OdbcDataSource::Dialect::AsWritten},
+                {}, {});
+            admin.executeNative(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral("p"), backend}});
+            QElapsedTimer clock;
+            clock.start();
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                db::Query next;
+                next.setDatabase(plugIn.get());
+                next.setSql(QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa from dual"));
+                try {
+                    next.open();
+                    break;
+                } catch (const db::DatabaseError &) {
+                    // the statement that finds the link lost
+                }
+            }
+            recovery.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        printRuns("terminated server process -> next statement answered:", recovery);
+        std::printf("  median %.1f ms\n", bench::median(recovery));
+        status = digest.rows == psqlRows ? 0 : 1;
+    } catch (const db::DatabaseError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+    } catch (const settings::SettingsError &error) {
+        std::fprintf(stderr, "bench-server: %s\n", qPrintable(error.message()));
+    }
+    try {
+        db::odbc::OdbcConnection admin({QStringLiteral("administrator"), erp::server::connectionFor(server, QStringLiteral("postgres"), false),
+                                           db::odbc::OdbcDataSource::Dialect::AsWritten},
+            {}, {});
+        admin.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+    } catch (const db::DatabaseError &) {
+    }
+    return status;
+}

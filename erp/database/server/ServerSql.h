@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The development database on a PostgreSQL server with orafce: the same schemas, tables, indexes
+// and seed as the embedded one, and the ERP's routines in PL/pgSQL.
+namespace erp::server {
+
+// CREATE SCHEMA and the tables and indexes of every ERP schema, written for PostgreSQL from the
+// embedded database's definitions (NUMBER as numeric, VARCHAR2 as varchar, DATE as orafce's date);
+// the per-session accounting inconsistencies are left to routinesSql().
+QString schemaSql();
+
+// The ERP's routines, the role's password check and the accounting inconsistencies' view over a
+// temporary table of each session.
+QString routinesSql();
+
+// A script split into its statements: at semicolons outside quotes, dollar quotes and comments.
+QStringList statementsOf(const QString &script);
+
+} // namespace erp::server
