@@ -9,6 +9,7 @@
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/session/OwnConnection.h"
 #include "reports/r206/R206Queries.h"
+#include "session/DatabaseName.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ std::unique_ptr<db::Database> connectLikeThePlugin(const QString &folder, qint64
     erp::installDevelopmentDatabase();
     const settings::InstallationSettings installation = settings::InstallationSettings::load();
     auto database = std::make_unique<db::Database>();
-    database->setDatabaseName(QStringLiteral("Data_Base"));
+    database->setDatabaseName(session::kDatabaseName);
     plugin::configureOwnConnection(*database, folder, installation, QString::number(company));
     database->open();
     return database;

@@ -18,6 +18,7 @@
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
 #include "bench/common/Stats.h"
+#include "session/DatabaseName.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,7 +91,7 @@ int main(int argc, char **argv)
         erp::installDevelopmentDatabase();
         format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
         db::Database database;
-        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.setDatabaseName(session::kDatabaseName);
         plugin::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
         auto search = framework::makeForm<search::TF_PesquisaGlobal5>();
         plugin::F_PesquisaGlobal5 = search.get();

@@ -11,6 +11,7 @@
 #include "plugin/session/OwnConnection.h"
 #include "search/PesquisaGlobal5.h"
 #include "bench/common/Stats.h"
+#include "session/DatabaseName.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,7 +97,7 @@ int main(int argc, char *argv[])
     installation.password = credentials.password;
     installation.rolePassword = credentials.rolePassword;
     db::Database database;
-    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.setDatabaseName(session::kDatabaseName);
     plugin::configureOwnConnection(database, dir, installation);
     database.open();
 

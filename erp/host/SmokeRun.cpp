@@ -5,6 +5,7 @@
 #include "PluginLibrary.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Session.h"
+#include "session/DatabaseName.h"
 
 #include <stdexcept>
 
@@ -18,7 +19,7 @@ int runSmoke(const std::optional<QString> &database, const QString &language, QT
         plugin.load();
         plugin.dbSync(session.handle());
 
-        const db::Database *database = db::Session::defaultSession().findDatabase(QStringLiteral("Data_Base"));
+        const db::Database *database = db::Session::defaultSession().findDatabase(session::kDatabaseName);
         if (!database)
             throw std::runtime_error("the plug-in's database component is not there");
         for (const QString &name : database->params().names())
@@ -32,7 +33,7 @@ int runSmoke(const std::optional<QString> &database, const QString &language, QT
 
         plugin.libExit();
         plugin.unload();
-        if (db::Session::defaultSession().findDatabase(QStringLiteral("Data_Base")))
+        if (db::Session::defaultSession().findDatabase(session::kDatabaseName))
             throw std::runtime_error("the plug-in's database component outlived LibExit");
         return session.parameterRowsLeft() > 0 ? 1 : 0;
     } catch (const db::DatabaseError &e) {

@@ -12,6 +12,7 @@
 #include "platform/report/QueryCursor.h"
 #include "platform/report/Report.h"
 #include "plugin/Lookups.h"
+#include "session/DatabaseName.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -64,7 +65,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Q_Inconsistencia = new db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
-    Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencia->setDatabaseName(session::kDatabaseName);
     Q_Inconsistencia->sql()
         = {QStringLiteral("select i.*,"), QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
             QStringLiteral("  from orvel_fis.inconsistencia_contabilizacao i"), QStringLiteral("order by i.data,"),

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
+#include "session/DatabaseName.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ namespace plugin {
 namespace {
 struct LookupQuery : db::Query
 {
-    LookupQuery() { setDatabaseName(QStringLiteral("Data_Base")); }
+    LookupQuery() { setDatabaseName(session::kDatabaseName); }
 };
 
 // Only a to z are raised, as the original routine did; accented letters stay as they are.

@@ -9,6 +9,7 @@
 #include "platform/app/ModalResult.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
+#include "session/DatabaseName.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -26,7 +27,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent, framework::Controls contro
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     Query = new db::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->setDatabaseName(session::kDatabaseName);
     buildControls(controls, [this] {
         buildLayout();
         buildMenus();

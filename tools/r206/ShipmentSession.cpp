@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
 #include "reports/r206/R206Queries.h"
+#include "session/DatabaseName.h"
 
 namespace r206tool {
 
@@ -13,7 +14,7 @@ void connectAsPlugin(db::Database &database, const QString &place, qint64 compan
 {
     erp::installDevelopmentDatabase();
     const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
-    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.setDatabaseName(session::kDatabaseName);
     plugin::configureOwnConnection(database, place, installation, QString::number(company));
 }
 

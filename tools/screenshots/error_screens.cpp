@@ -14,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/session/OwnConnection.h"
+#include "session/DatabaseName.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ db::DatabaseError raised(const QString &block)
 {
     try {
         db::Query query;
-        query.setDatabaseName(QStringLiteral("Data_Base"));
+        query.setDatabaseName(session::kDatabaseName);
         query.sql() << block;
         query.execSql();
     } catch (const db::DatabaseError &error) {
@@ -67,7 +68,7 @@ int run(int argc, char *argv[])
     erp::installDevelopmentDatabase();
     app::Application::instance().applyDefaultFormats();
     db::Database database;
-    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.setDatabaseName(session::kDatabaseName);
     plugin::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
         settings::InstallationSettings::load(settings::InstallationSettings::defaultPath()));
     database.open();

@@ -17,6 +17,7 @@
 #include "plugin/session/OwnConnection.h"
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
+#include "session/DatabaseName.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ int main(int argc, char **argv)
         erp::installDevelopmentDatabase();
         format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
         db::Database database;
-        database.setDatabaseName(QStringLiteral("Data_Base"));
+        database.setDatabaseName(session::kDatabaseName);
         plugin::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
         database.open(); // a database that cannot open is said here, not in a message box nobody sees
         auto search = framework::makeForm<search::TF_PesquisaGlobal5>();

@@ -11,6 +11,7 @@
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/session/OwnConnection.h"
 #include "search/PesquisaGlobal5.h"
+#include "session/DatabaseName.h"
 
 #include <QApplication>
 #include <QDate>
@@ -47,7 +48,7 @@ int run(int argc, char *argv[])
     QDir().mkpath(folder.path());
     erp::installDevelopmentDatabase();
     db::Database database;
-    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.setDatabaseName(session::kDatabaseName);
     plugin::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
         settings::InstallationSettings::load(settings::InstallationSettings::defaultPath()));
     database.open();

@@ -17,6 +17,7 @@
 #include "plugin/LongLivedObjects.h"
 #include "plugin/Lookups.h"
 #include "search/PesquisaGlobal5.h"
+#include "session/DatabaseName.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -51,7 +52,7 @@ TF_RRelatorioEmbarqueRastreabilidade_v2::TF_RRelatorioEmbarqueRastreabilidade_v2
 
     Q_Empresa = new db::Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
-    Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Empresa->setDatabaseName(session::kDatabaseName);
     Q_Empresa->sql() = empresaSql();
     Relatorios = new EmbarqueReport(this);
 
