@@ -7,9 +7,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/oracle/Translator.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
 #include "reports/r206/R206Queries.h"
 #include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QDir>
 #include <QElapsedTimer>

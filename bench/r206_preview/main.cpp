@@ -3,6 +3,7 @@
 // click on "&Visualiza" to the first page painted in the preview, offscreen. One process, N runs
 // (default 5); the first run is reported apart (statement translated and files read for the first
 // time), then the median and minimum of the others, with the share of the main query in each.
+#include "bench/common/Stats.h"
 #include "erp/database/DevDatabase.h"
 #include "framework/DBLookupComboBox.h"
 #include "framework/NumEdit.h"
@@ -14,11 +15,10 @@
 #include "platform/report/Viewer.h"
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/LongLivedObjects.h"
-#include "plugin/session/OwnConnection.h"
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
-#include "bench/common/Stats.h"
 #include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -11,8 +11,8 @@
 #include "platform/grid/DataSetModel.h"
 #include "platform/report/QueryCursor.h"
 #include "platform/report/Report.h"
-#include "plugin/Lookups.h"
 #include "session/DatabaseName.h"
+#include "session/Lookups.h"
 
 #include <QHeaderView>
 #include <QLabel>

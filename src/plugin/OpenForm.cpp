@@ -1,10 +1,10 @@
 #include "OpenForm.h"
 
-#include "Lookups.h"
 #include "platform/app/Application.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/ModalResult.h"
 #include "platform/format/FormatSettings.h"
+#include "session/Lookups.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -1,9 +1,9 @@
 // Single-value lookups on the shared database.
 #include "PluginFixture.h"
 
-#include "plugin/Lookups.h"
-#include "platform/format/FormatSettings.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/format/FormatSettings.h"
+#include "session/Lookups.h"
 
 #include <QTest>
 

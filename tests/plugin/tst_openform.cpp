@@ -1,9 +1,9 @@
 // Opening report windows: the server-clock guard of the modal path, non-modal windows.
 #include "PluginFixture.h"
 
-#include "plugin/Lookups.h"
-#include "plugin/OpenForm.h"
 #include "platform/db/DatabaseError.h"
+#include "plugin/OpenForm.h"
+#include "session/Lookups.h"
 #include "support/ModalDriver.h"
 
 #include <QDialog>

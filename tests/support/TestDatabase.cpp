@@ -2,13 +2,13 @@
 
 #include "erp/database/Schema.h"
 #include "erp/database/Seed.h"
-#include "platform/db/sqlite/Connection.h"
-#include "platform/db/sqlite/EngineError.h"
-#include "platform/db/sqlite/Statement.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/Connection.h"
+#include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/OracleSession.h"
-#include "plugin/session/OwnConnection.h"
+#include "platform/db/sqlite/Statement.h"
+#include "session/OwnConnection.h"
 
 #include <QFile>
 #include <QHash>

@@ -2,12 +2,12 @@
 
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
-#include "plugin/session/OwnConnection.h"
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
+#include "session/OwnConnection.h"
 
 #include <QDir>
 #include <QRegularExpression>

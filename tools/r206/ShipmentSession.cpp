@@ -1,12 +1,12 @@
 #include "ShipmentSession.h"
 
 #include "erp/database/DevDatabase.h"
-#include "plugin/session/OwnConnection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
 #include "reports/r206/R206Queries.h"
 #include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 namespace r206tool {
 

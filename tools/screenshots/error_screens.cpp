@@ -2,8 +2,8 @@
 // Shows the error window for an ordinary error and, after the development database's accounting test
 // routine raised twice, the accounting inconsistencies window, saving pictures of both as the user
 // sees them, and the inconsistencies report as a PDF (run under Xvfb).
-#include "Wait.h"
 #include "ReportedErrors.h"
+#include "Wait.h"
 #include "erp/database/DevDatabase.h"
 #include "errors/Erro.h"
 #include "errors/ProcessarContabilizacaoInconsistencia.h"
@@ -13,8 +13,8 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
 #include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QApplication>
 #include <QDir>

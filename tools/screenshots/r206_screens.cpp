@@ -14,10 +14,10 @@
 #include "platform/report/Viewer.h"
 #include "platform/settings/InstallationSettings.h"
 #include "plugin/LongLivedObjects.h"
-#include "plugin/session/OwnConnection.h"
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
 #include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QApplication>
 #include <QDir>

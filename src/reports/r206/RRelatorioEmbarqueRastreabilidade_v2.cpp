@@ -15,9 +15,9 @@
 #include "platform/lang/LangTranslator.h"
 #include "platform/report/Report.h"
 #include "plugin/LongLivedObjects.h"
-#include "plugin/Lookups.h"
 #include "search/PesquisaGlobal5.h"
 #include "session/DatabaseName.h"
+#include "session/Lookups.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>

@@ -7,10 +7,10 @@
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDiagnostics.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/Lookups.h"
-#include "plugin/session/OwnConnection.h"
 #include "reports/r206/R206Queries.h"
 #include "search/SearchStatement.h"
+#include "session/Lookups.h"
+#include "session/OwnConnection.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "ReportJoins.h"
 
-#include "plugin/session/AfterConnectSequence.h"
-#include "support/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "session/AfterConnectSequence.h"
+#include "support/TestDatabase.h"
 
 #include <QtTest>
 
