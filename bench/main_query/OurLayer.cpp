@@ -25,7 +25,7 @@ std::unique_ptr<db::Database> connectLikeThePlugin(const QString &folder, qint64
     const settings::InstallationSettings installation = settings::InstallationSettings::load();
     auto database = std::make_unique<db::Database>();
     database->setDatabaseName(session::kDatabaseName);
-    plugin::configureOwnConnection(*database, folder, installation, QString::number(company));
+    session::configureOwnConnection(*database, folder, installation, QString::number(company));
     database->open();
     return database;
 }

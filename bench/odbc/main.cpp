@@ -76,7 +76,7 @@ std::unique_ptr<db::Database> connectAlias(const QString &alias, qint64 company)
 {
     const settings::InstallationSettings installation = settings::InstallationSettings::load();
     auto database = std::make_unique<db::Database>();
-    plugin::configureOwnConnection(*database, alias, installation, QString::number(company));
+    session::configureOwnConnection(*database, alias, installation, QString::number(company));
     database->open();
     return database;
 }

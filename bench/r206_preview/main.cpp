@@ -14,7 +14,6 @@
 #include "platform/format/FormatSettings.h"
 #include "platform/report/Viewer.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/LongLivedObjects.h"
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
 #include "session/DatabaseName.h"
@@ -92,10 +91,10 @@ int main(int argc, char **argv)
         format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
         db::Database database;
         database.setDatabaseName(session::kDatabaseName);
-        plugin::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
+        session::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
         auto search = framework::makeForm<search::TF_PesquisaGlobal5>();
-        plugin::F_PesquisaGlobal5 = search.get();
         auto window = framework::makeForm<Window>();
+        window->setPesquisa(search.get());
         window->show();
         if (!QTest::qWaitForWindowActive(window.get()))
             std::fprintf(stderr, "the window did not become active\n");
@@ -131,7 +130,6 @@ int main(int argc, char **argv)
             times.size(), bench::median(times), *std::min_element(times.begin(), times.end()), bench::median(queries),
             bench::peakRssKb() / 1024);
         window.reset();
-        plugin::F_PesquisaGlobal5 = nullptr;
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench-r206-preview: %s\n", e.what());

@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
     installation.rolePassword = credentials.rolePassword;
     db::Database database;
     database.setDatabaseName(session::kDatabaseName);
-    plugin::configureOwnConnection(database, dir, installation);
+    session::configureOwnConnection(database, dir, installation);
     database.open();
 
     const QString caller = QStringLiteral("select codigo_cliente, razao_social, cidade from orvel_fin.cliente");

@@ -163,11 +163,9 @@ void TF_ProcessarContabilizacaoInconsistencia::onCreate()
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)
 {
     TF_Single_Form5::FormCreate(Sender);
-    QVariant company;
-    plugin::GetEmpresaPadrao(company);
-    sEmpresaContabil = plugin::GetNomeEmpresa(company.toDouble());
-    const QString from = dayText(plugin::GetDataServidor());
-    const QString to = dayText(plugin::GetDataServidor());
+    sEmpresaContabil = session::GetNomeEmpresa(session::GetEmpresaPadrao());
+    const QString from = dayText(session::GetDataServidor());
+    const QString to = dayText(session::GetDataServidor());
     sPeriodoContabil = from + QStringLiteral(" a ") + to;
 }
 

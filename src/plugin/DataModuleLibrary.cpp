@@ -71,7 +71,7 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(db::Database &sender)
 {
-    runAfterConnectSequence(sender, settings::InstallationSettings::load().rolePassword);
+    session::runAfterConnectSequence(sender, settings::InstallationSettings::load().rolePassword);
 }
 
 void TDataModule_Library::SetEmpresa(double code)

@@ -55,7 +55,7 @@ void OpenForm(QDialog *form, bool modal)
         return;
     }
     ReleaseOnExit release{form};
-    const double server = GetDataServidor();
+    const double server = session::GetDataServidor();
     const double local = localNow();
     if (clocksAgree(server, local))
         app::showModal(*form);

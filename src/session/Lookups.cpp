@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace plugin {
+namespace session {
 
 namespace {
 struct LookupQuery : db::Query
@@ -63,22 +63,22 @@ QStringList valorCampoSql(const QString &tables, const QString &column, const QS
     return sql;
 }
 
-void GetValorCampo(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra,
-    const QVariant &key, QVariant &result)
+QVariant GetValorCampo(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra,
+    const QVariant &key)
 {
     LookupQuery query;
     query.sql() = valorCampoSql(tables, column, keyColumn, extra);
     query.paramByName(QStringLiteral("1")).setAsString(keyText(key));
     query.open();
-    result = query.isEmpty() ? QVariant() : query.field(0).value();
+    return query.isEmpty() ? QVariant() : query.field(0).value();
 }
 
-void GetEmpresaPadrao(QVariant &result)
+qint32 GetEmpresaPadrao()
 {
     LookupQuery query;
     query.sql() << QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa EMPRESA from dual");
     query.open();
-    result = QVariant(qint32(query.fieldByName(QStringLiteral("EMPRESA")).asInteger()));
+    return qint32(query.fieldByName(QStringLiteral("EMPRESA")).asInteger());
 }
 
 double GetDataServidor()
@@ -89,4 +89,4 @@ double GetDataServidor()
     return format::toDays(query.fieldByName(QStringLiteral("Data")).asDateTime());
 }
 
-} // namespace plugin
+} // namespace session

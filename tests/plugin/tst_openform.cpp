@@ -23,7 +23,7 @@ class TestOpenForm : public QObject
     // The local clock stands `offset` days from the server's, whenever it is read.
     static void localClockAt(double offset)
     {
-        plugin::setLocalClock([offset] { return plugin::GetDataServidor() + offset; });
+        plugin::setLocalClock([offset] { return session::GetDataServidor() + offset; });
     }
 
 private Q_SLOTS:

@@ -117,8 +117,8 @@ TestDatabaseLogin registerTestDatabase(const TestDatabaseOptions &options)
 TestDatabaseLogin openTestDatabase(db::Database &database, const TestDatabaseOptions &options)
 {
     TestDatabaseLogin login = registerTestDatabase(options);
-    plugin::configureOwnConnection(database,
-        plugin::OwnLogin{login.serverName, login.user, login.password, login.rolePassword, options.defaultCompany});
+    session::configureOwnConnection(database,
+        session::OwnLogin{login.serverName, login.user, login.password, login.rolePassword, options.defaultCompany});
     if (!options.afterConnect)
         database.setAfterConnect({});
     database.open();

@@ -211,7 +211,7 @@ int sql(const QStringList &args, Streams io)
         // It logs in with the installation's user and role passwords.
         const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
         db::Database database;
-        plugin::configureOwnConnection(database, options.positional.at(0), installation, defaultCompany);
+        session::configureOwnConnection(database, options.positional.at(0), installation, defaultCompany);
 
         db::Query query;
         query.setDatabase(&database);

@@ -15,7 +15,7 @@ void connectAsPlugin(db::Database &database, const QString &place, qint64 compan
     erp::installDevelopmentDatabase();
     const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
     database.setDatabaseName(session::kDatabaseName);
-    plugin::configureOwnConnection(database, place, installation, QString::number(company));
+    session::configureOwnConnection(database, place, installation, QString::number(company));
 }
 
 void openShipmentRows(db::Query &query, db::Database &database, qint64 company, qint64 shipment)

@@ -69,7 +69,7 @@ int run(int argc, char *argv[])
     app::Application::instance().applyDefaultFormats();
     db::Database database;
     database.setDatabaseName(session::kDatabaseName);
-    plugin::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
+    session::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
         settings::InstallationSettings::load(settings::InstallationSettings::defaultPath()));
     database.open();
 

@@ -13,7 +13,6 @@
 #include "platform/format/FormatSettings.h"
 #include "platform/report/Viewer.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/LongLivedObjects.h"
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
 #include "session/DatabaseName.h"
@@ -59,12 +58,12 @@ int main(int argc, char **argv)
         format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
         db::Database database;
         database.setDatabaseName(session::kDatabaseName);
-        plugin::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
+        session::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
         database.open(); // a database that cannot open is said here, not in a message box nobody sees
         auto search = framework::makeForm<search::TF_PesquisaGlobal5>();
-        plugin::F_PesquisaGlobal5 = search.get();
 
         auto window = framework::makeForm<r206::TF_RRelatorioEmbarqueRastreabilidade_v2>();
+        window->setPesquisa(search.get());
         window->show();
         wait(300);
         window->edRomaneio->setValue(shipment);
@@ -99,7 +98,6 @@ int main(int argc, char **argv)
         poll.start();
         window->B_Visualiza->click();
         window.reset();
-        plugin::F_PesquisaGlobal5 = nullptr;
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "r206-screens: %s\n", e.what());

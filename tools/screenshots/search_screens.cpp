@@ -49,7 +49,7 @@ int run(int argc, char *argv[])
     erp::installDevelopmentDatabase();
     db::Database database;
     database.setDatabaseName(session::kDatabaseName);
-    plugin::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
+    session::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
         settings::InstallationSettings::load(settings::InstallationSettings::defaultPath()));
     database.open();
 

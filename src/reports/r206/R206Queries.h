@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariant>
 
 namespace db {
 class Query;
@@ -24,6 +25,9 @@ QStringList relatorioEmbarqueColumns();
 // region. The date text enters as one string literal (its single quotes doubled); the company text
 // is the company list's code as text.
 QString romaneioSearchSql(const QString &dateText, const QString &empresaText);
+
+// The name of the shipment's sales region, null when the shipment or its region is missing.
+QVariant regiaoRomaneio(double romaneio);
 
 // Binds company and shipment (as floats) and opens the main query.
 void openRelatorioEmbarque(db::Query &query, double empresa, double romaneio);

@@ -14,7 +14,6 @@
 #include "platform/db/Query.h"
 #include "platform/lang/LangTranslator.h"
 #include "platform/report/Report.h"
-#include "plugin/LongLivedObjects.h"
 #include "search/PesquisaGlobal5.h"
 #include "session/DatabaseName.h"
 #include "session/Lookups.h"
@@ -173,13 +172,16 @@ QVariant TF_RRelatorioEmbarqueRastreabilidade_v2::empresaEscolhida() const
     return Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
 }
 
+void TF_RRelatorioEmbarqueRastreabilidade_v2::setPesquisa(search::TF_PesquisaGlobal5 *dialog)
+{
+    m_pesquisa = dialog;
+}
+
 void TF_RRelatorioEmbarqueRastreabilidade_v2::FormShow(QObject *Sender)
 {
     TF_Print_Form5::FormShow(Sender);
     Q_Empresa->open();
-    QVariant empresa;
-    plugin::GetEmpresaPadrao(empresa);
-    DBLookupComboBox1->setKeyValue(empresa);
+    DBLookupComboBox1->setKeyValue(session::GetEmpresaPadrao());
     AdrockDateTimeEdit1->setDate(QDate::currentDate());
 }
 
@@ -204,11 +206,13 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::edRomaneioKeyDown(QObject *, int K
 
 void TF_RRelatorioEmbarqueRastreabilidade_v2::b_romaneioClick(QObject *)
 {
+    if (!m_pesquisa)
+        return;
     edRomaneio->setFocus(Qt::OtherFocusReason);
     const QVariant empresa = empresaEscolhida();
     // No company shown: the search lists nothing rather than another company's shipments.
     const QString empresaText = empresa.isNull() ? QStringLiteral("NULL") : empresa.toString();
-    const QVariant chosen = plugin::F_PesquisaGlobal5->Open(
+    const QVariant chosen = m_pesquisa->Open(
         romaneioSearchSql(AdrockDateTimeEdit1->Text(), empresaText), 1, 1, 1, search::pgWordSearch);
     if (chosen.isNull() || !chosen.isValid())
         return;
@@ -221,10 +225,7 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::edRomaneioExit(QObject *)
     const double romaneio = edRomaneio->value();
     if (romaneio == 0)
         return;
-    QVariant regiao;
-    plugin::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"), QStringLiteral("rv.nome"),
-        QStringLiteral("ro.sequencial_romaneio"),
-        QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), romaneio, regiao);
+    const QVariant regiao = regiaoRomaneio(romaneio);
     lbRomaneio->setText(regiao.isNull() ? QString() : regiao.toString());
 }
 

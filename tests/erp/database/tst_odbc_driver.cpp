@@ -109,8 +109,8 @@ private:
     {
         auto database = std::make_unique<db::Database>();
         database->setDatabaseName(name);
-        plugin::configureOwnConnection(*database,
-            plugin::OwnLogin{alias, m_settings.userName, password.isEmpty() ? m_settings.password : password,
+        session::configureOwnConnection(*database,
+            session::OwnLogin{alias, m_settings.userName, password.isEmpty() ? m_settings.password : password,
                 m_settings.rolePassword, QStringLiteral("1")});
         database->open();
         return database;
@@ -198,7 +198,7 @@ private Q_SLOTS:
                                          << true;
         QTest::newRow("company box") << r206::empresaSql().join(QLatin1Char('\n')) << Bindings{} << true;
         QTest::newRow("lookup: region of the shipment")
-            << plugin::valorCampoSql(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
+            << session::valorCampoSql(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
                    QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
                    QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"))
                    .join(QLatin1Char('\n'))
@@ -293,13 +293,10 @@ private Q_SLOTS:
         QList<QVariantList> results;
         for (const QString &alias : {QStringLiteral("EMB"), QStringLiteral("ODBC_DEV")}) {
             std::unique_ptr<db::Database> database = connect(alias, {}, QStringLiteral("Data_Base"));
-            QVariant region;
-            plugin::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
+            const QVariant region = session::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
                 QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
-                QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), m_shipment.shipment, region);
-            QVariant company;
-            plugin::GetEmpresaPadrao(company);
-            results << QVariantList{plugin::GetNomeEmpresa(1), region, company};
+                QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), m_shipment.shipment);
+            results << QVariantList{session::GetNomeEmpresa(1), region, session::GetEmpresaPadrao()};
         }
         QCOMPARE(results[1], results[0]);
         QVERIFY(!results[0][0].toString().isEmpty());
