@@ -63,8 +63,8 @@ QStringList valorCampoSql(const QString &tables, const QString &column, const QS
     return sql;
 }
 
-QVariant GetValorCampo(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra,
-    const QVariant &key)
+QVariant GetValorCampo(
+    const QString &tables, const QString &column, const QString &keyColumn, const QString &extra, const QVariant &key)
 {
     LookupQuery query;
     query.sql() = valorCampoSql(tables, column, keyColumn, extra);

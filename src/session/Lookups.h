@@ -13,8 +13,8 @@ QString GetNomeEmpresa(double code);
 
 // SELECT column FROM tables WHERE keyColumn = :1 [AND (extra)]: the first column of the first row,
 // null without a row. The fragments are the caller's own SQL; the key travels as a bound parameter.
-QVariant GetValorCampo(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra,
-    const QVariant &key);
+QVariant GetValorCampo(
+    const QString &tables, const QString &column, const QString &keyColumn, const QString &extra, const QVariant &key);
 QStringList valorCampoSql(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra);
 
 // The session's current company (0 when the database has none).

@@ -293,9 +293,10 @@ private Q_SLOTS:
         QList<QVariantList> results;
         for (const QString &alias : {QStringLiteral("EMB"), QStringLiteral("ODBC_DEV")}) {
             std::unique_ptr<db::Database> database = connect(alias, {}, QStringLiteral("Data_Base"));
-            const QVariant region = session::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
-                QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
-                QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), m_shipment.shipment);
+            const QVariant region
+                = session::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
+                    QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
+                    QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), m_shipment.shipment);
             results << QVariantList{session::GetNomeEmpresa(1), region, session::GetEmpresaPadrao()};
         }
         QCOMPARE(results[1], results[0]);
