@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -11,18 +10,8 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     const erpdb::Streams io{out, err};
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    const QString command = args.isEmpty() ? QString() : args.takeFirst();
-    if (command == QLatin1String("init"))
-        return erpdb::init(args, io);
-    if (command == QLatin1String("generate"))
-        return erpdb::generate(args, io);
-    if (command == QLatin1String("sql"))
-        return erpdb::sql(args, io);
-    if (command == QLatin1String("help") || command == QLatin1String("--help")) {
-        out << erpdb::usage();
-        return 0;
-    }
-    err << erpdb::usage();
-    return 2;
+    const toolframe::Tool tool{QStringLiteral("erp-db"), erpdb::usage()};
+    const toolframe::Commands commands{{QStringLiteral("init"), erpdb::init},
+        {QStringLiteral("generate"), erpdb::generate}, {QStringLiteral("sql"), erpdb::sql}};
+    return toolframe::dispatch(tool, commands, QCoreApplication::arguments().mid(1), io);
 }

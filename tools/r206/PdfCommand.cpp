@@ -2,17 +2,13 @@
 #include "CommandOptions.h"
 #include "ShipmentSession.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/report/Report.h"
-#include "platform/settings/InstallationSettings.h"
 #include "reports/r206/EmbarqueReport.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <stdexcept>
 
 namespace r206tool {
 
@@ -74,6 +70,20 @@ void writeAtomically(report::Report &design, const QString &target)
     design.print();
 }
 
+r206::PrintRequest printRequest(const Options &options)
+{
+    r206::PrintRequest request;
+    request.model = options.model;
+    request.empresa = double(options.company);
+    request.romaneio = double(options.shipment);
+    request.rastreabilidade = options.number;
+    request.dataEmissao = options.issued.isValid()
+        ? format::formatDateTime(format::current().shortDateFormat, QDateTime(options.issued, QTime(0, 0)))
+        : QString();
+    request.certificado = options.certificate;
+    return request;
+}
+
 } // namespace
 
 QString pdfUsage()
@@ -90,25 +100,9 @@ QString pdfUsage()
 int pdf(const QStringList &args, Streams io)
 {
     Options options;
-    if (const QString problem = parse(args, options); !problem.isEmpty()) {
-        io.err << "r206: " << problem << "\n\n" << usage() << pdfUsage();
-        return 2;
-    }
-    try {
-        format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy"); // as the plug-in sets it at load
-        db::Database database;
-        connectAsPlugin(database, options.database, options.company);
-
-        r206::PrintRequest request;
-        request.model = options.model;
-        request.empresa = double(options.company);
-        request.romaneio = double(options.shipment);
-        request.rastreabilidade = options.number;
-        request.dataEmissao = options.issued.isValid()
-            ? format::formatDateTime(format::current().shortDateFormat, QDateTime(options.issued, QTime(0, 0)))
-            : QString();
-        request.certificado = options.certificate;
-
+    format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy"); // as the plug-in sets it at load
+    return runShipmentCommand(usage() + pdfUsage(), io, parse(args, options), options, [&] {
+        const r206::PrintRequest request = printRequest(options);
         r206::EmbarqueReport report;
         report::Report *design = report.prepare(request);
         if (report.empty()) {
@@ -117,14 +111,7 @@ int pdf(const QStringList &args, Streams io)
         }
         writeAtomically(*design, options.out);
         return 0;
-    } catch (const settings::SettingsError &error) {
-        io.err << "r206: " << error.message() << '\n';
-    } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
-    } catch (const std::exception &error) {
-        io.err << "r206: " << QString::fromUtf8(error.what()) << '\n';
-    }
-    return 1;
+    });
 }
 
 } // namespace r206tool

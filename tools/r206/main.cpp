@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QTextStream>
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -19,18 +18,9 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     const r206tool::Streams io{out, err};
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    const QString command = args.isEmpty() ? QString() : args.takeFirst();
-    if (command == QLatin1String("rows"))
-        return r206tool::rows(args, io);
-    if (command == QLatin1String("pdf"))
-        return r206tool::pdf(args, io);
-    if (command == QLatin1String("xlsx"))
-        return r206tool::xlsx(args, io);
-    if (command == QLatin1String("help") || command == QLatin1String("--help")) {
-        out << r206tool::usage() << r206tool::pdfUsage() << r206tool::xlsxUsage();
-        return 0;
-    }
-    err << r206tool::usage() << r206tool::pdfUsage() << r206tool::xlsxUsage();
-    return 2;
+    const toolframe::Tool tool{
+        QStringLiteral("r206"), r206tool::usage() + r206tool::pdfUsage() + r206tool::xlsxUsage()};
+    const toolframe::Commands commands{{QStringLiteral("rows"), r206tool::rows}, {QStringLiteral("pdf"), r206tool::pdf},
+        {QStringLiteral("xlsx"), r206tool::xlsx}};
+    return toolframe::dispatch(tool, commands, QCoreApplication::arguments().mid(1), io);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+
+// The arguments of the erp-db commands, read before anything runs. Each parse returns the problem
+// with the arguments, empty when none.
+namespace erpdb {
+
+struct InitArgs
+{
+    QString dir;
+    QString seedName;
+};
+
+struct GenerateArgs
+{
+    QString place;
+    int boxes = 0;
+    std::optional<int> company;
+};
+
+// One statement of `erp-db sql` with where it runs and what is bound to it.
+struct Statement
+{
+    QString place;
+    QString text;
+    QString defaultCompany = QStringLiteral("1");
+    QList<std::pair<QString, QString>> bindings;
+};
+
+QString parseInit(const QStringList &args, InitArgs &init);
+QString parseGenerate(const QStringList &args, GenerateArgs &generate);
+QString parseStatement(const QStringList &args, Statement &statement);
+
+} // namespace erpdb
