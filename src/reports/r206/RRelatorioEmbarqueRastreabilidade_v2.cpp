@@ -189,9 +189,8 @@ bool TF_RRelatorioEmbarqueRastreabilidade_v2::eventFilter(QObject *watched, QEve
 {
     if (watched == edRomaneio && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const int virtualKey = key->key() == Qt::Key_F3 ? 114 : 0; // the system's key code of F3
-        if (virtualKey != 0) {
-            app::guard([&] { edRomaneioKeyDown(edRomaneio, virtualKey, key->modifiers()); });
+        if (key->key() == Qt::Key_F3) {
+            app::guard([&] { edRomaneioKeyDown(edRomaneio, key->key(), key->modifiers()); });
             return true;
         }
     }
@@ -200,7 +199,7 @@ bool TF_RRelatorioEmbarqueRastreabilidade_v2::eventFilter(QObject *watched, QEve
 
 void TF_RRelatorioEmbarqueRastreabilidade_v2::edRomaneioKeyDown(QObject *, int Key, Qt::KeyboardModifiers)
 {
-    if (Key == 114) // F3, whatever Shift, Ctrl and Alt
+    if (Key == Qt::Key_F3) // whatever Shift, Ctrl and Alt
         b_romaneioClick(b_romaneio);
 }
 
@@ -212,8 +211,8 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::b_romaneioClick(QObject *)
     const QVariant empresa = empresaEscolhida();
     // No company shown: the search lists nothing rather than another company's shipments.
     const QString empresaText = empresa.isNull() ? QStringLiteral("NULL") : empresa.toString();
-    const QVariant chosen = m_pesquisa->Open(
-        romaneioSearchSql(AdrockDateTimeEdit1->Text(), empresaText), 1, 1, 1, search::pgWordSearch);
+    const QVariant chosen
+        = m_pesquisa->Open(romaneioSearchSql(AdrockDateTimeEdit1->Text(), empresaText), 1, 1, 1, search::pgWordSearch);
     if (chosen.isNull() || !chosen.isValid())
         return;
     edRomaneio->setValue(chosen.toDouble());

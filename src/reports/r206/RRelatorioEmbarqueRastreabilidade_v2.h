@@ -64,6 +64,7 @@ public:
 
 public Q_SLOTS:
     void FormShow(QObject *Sender) override;
+    // Key is a Qt::Key.
     void edRomaneioKeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
     void b_romaneioClick(QObject *Sender);
     void edRomaneioExit(QObject *Sender);
