@@ -43,6 +43,17 @@ Options parse(const QStringList &args, const QStringList &names)
     return options;
 }
 
+// The same for a command that takes `count` positional arguments; `countProblem` when it gets others.
+Options parse(const QStringList &args, const QStringList &names, qsizetype count, const QString &countProblem)
+{
+    Options options = parse(args, names);
+    if (options.ok && options.positional.size() != count) {
+        options.ok = false;
+        options.problem = countProblem;
+    }
+    return options;
+}
+
 std::optional<QString> lastValue(const Options &options, const QString &name)
 {
     std::optional<QString> value;
@@ -63,11 +74,9 @@ std::optional<int> wholeNumber(const QString &text)
 
 QString parseInit(const QStringList &args, InitArgs &init)
 {
-    const Options options = parse(args, {QStringLiteral("seed")});
+    const Options options = parse(args, {QStringLiteral("seed")}, 1, QStringLiteral("init takes one folder"));
     if (!options.ok)
         return options.problem;
-    if (options.positional.size() != 1)
-        return QStringLiteral("init takes one folder");
     init.seedName = lastValue(options, QStringLiteral("seed")).value_or(QStringLiteral("demo"));
     if (init.seedName != QLatin1String("demo") && init.seedName != QLatin1String("none"))
         return QStringLiteral("--seed is demo or none");
@@ -77,11 +86,10 @@ QString parseInit(const QStringList &args, InitArgs &init)
 
 QString parseGenerate(const QStringList &args, GenerateArgs &generate)
 {
-    const Options options = parse(args, {QStringLiteral("boxes"), QStringLiteral("company")});
+    const Options options = parse(
+        args, {QStringLiteral("boxes"), QStringLiteral("company")}, 1, QStringLiteral("generate takes one folder"));
     if (!options.ok)
         return options.problem;
-    if (options.positional.size() != 1)
-        return QStringLiteral("generate takes one folder");
     const std::optional<int> boxes = wholeNumber(lastValue(options, QStringLiteral("boxes")).value_or(QString()));
     if (!boxes || *boxes < 1)
         return QStringLiteral("--boxes needs a whole number of at least 1");
@@ -97,11 +105,10 @@ QString parseGenerate(const QStringList &args, GenerateArgs &generate)
 
 QString parseStatement(const QStringList &args, Statement &statement)
 {
-    const Options options = parse(args, {QStringLiteral("param"), QStringLiteral("company")});
+    const Options options = parse(args, {QStringLiteral("param"), QStringLiteral("company")}, 2,
+        QStringLiteral("sql takes a folder and one statement"));
     if (!options.ok)
         return options.problem;
-    if (options.positional.size() != 2)
-        return QStringLiteral("sql takes a folder and one statement");
     if (const std::optional<QString> text = lastValue(options, QStringLiteral("company"))) {
         if (!wholeNumber(*text))
             return QStringLiteral("--company needs a whole number");
