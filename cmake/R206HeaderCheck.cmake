@@ -30,7 +30,8 @@ function(r206_add_header_check target)
   endforeach()
 
   add_library(${target} OBJECT ${sources})
-  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  # Each header alone: never merged into unity sources.
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(${target} PRIVATE ${R206_STRICT_STRINGS})
   target_compile_options(${target} PRIVATE -O0 -g0)

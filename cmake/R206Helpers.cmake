@@ -3,7 +3,13 @@
 function(r206_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  # Every test links Widgets, so all share the flags of the one precompiled header they reuse.
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${T_LIBS})
+  # The tests' own code needs no optimisation; compiling it without saves a third of their build.
+  target_compile_options(${name} PRIVATE -O0 -Winvalid-pch)
+  if(R206_TEST_PCH)
+    target_precompile_headers(${name} REUSE_FROM r206_test_pch)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

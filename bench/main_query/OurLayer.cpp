@@ -19,12 +19,12 @@
 #include <sqlite3.h>
 #include <vector>
 
-std::unique_ptr<db::Database> connectLikeThePlugin(const QString &folder, qint64 company)
+std::unique_ptr<db::Database> connectLikeThePlugin(const QString &folder, qint64 company, const QString &name)
 {
     erp::installDevelopmentDatabase();
     const settings::InstallationSettings installation = settings::InstallationSettings::load();
     auto database = std::make_unique<db::Database>();
-    database->setDatabaseName(session::kDatabaseName);
+    database->setDatabaseName(name);
     session::configureOwnConnection(*database, folder, installation, QString::number(company));
     database->open();
     return database;

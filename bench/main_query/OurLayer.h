@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RowDigest.h"
+#include "session/DatabaseName.h"
 
 #include <QString>
 #include <memory>
@@ -12,7 +13,9 @@ class Database;
 // The plug-in's way to the rows: a database component connected as the plug-in connects (the
 // installation settings' user, password and role password, the after-connect sequence), the main
 // query opened through db::Query and every field of every row read.
-std::unique_ptr<db::Database> connectLikeThePlugin(const QString &folder, qint64 company);
+// `name` tells apart components connected at the same time.
+std::unique_ptr<db::Database> connectLikeThePlugin(
+    const QString &folder, qint64 company, const QString &name = session::kDatabaseName);
 
 struct LayerRun
 {

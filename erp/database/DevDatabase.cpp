@@ -1,6 +1,7 @@
 #include "DevDatabase.h"
 
 #include "OdbcDataSources.h"
+#include "PlannerStatistics.h"
 #include "Routines.h"
 #include "Schema.h"
 #include "Seed.h"
@@ -223,16 +224,34 @@ void createDatabase(const QString &dir, Seed seed, const Credentials &credential
 
 ShipmentRef generateShipment(const QString &dir, int boxes, std::optional<int> company, std::optional<QDate> departure)
 {
+    BulkShipments bulk;
+    bulk.boxes = boxes;
+    bulk.company = company;
+    bulk.lastDeparture = departure.value_or(QDate::currentDate());
+    return generateShipments(dir, bulk);
+}
+
+ShipmentRef generateShipments(const QString &dir, BulkShipments bulk)
+{
     if (!isDevelopmentDatabase(dir))
         db::raiseOracleError(
             12154, QStringLiteral("%1 is no development database").arg(QDir::toNativeSeparators(dir)));
     db::sqlite::Connection connection(mainFile(dir));
     attachSchemas(connection, dir);
+    // Millions of rows in one transaction: index pages stay in memory instead of being written out
+    // and read back (64 MiB for each of the two files that grow).
+    for (const char *schema : {"orvel_ven", "orvel_pcp"})
+        db::sqlite::exec(connection, QStringLiteral("PRAGMA %1.cache_size = -65536").arg(QLatin1String(schema)));
     const QString user
         = db::sqlite::scalar(connection, QStringLiteral("SELECT min(nome) FROM orvel.credencial WHERE tipo = 'USUARIO'"))
               .toString();
-    return generateShipment(connection, boxes, company, departure.value_or(QDate::currentDate()),
-        user.isEmpty() ? QStringLiteral("ORVEL") : user);
+    if (!bulk.lastDeparture.isValid())
+        bulk.lastDeparture = QDate::currentDate();
+    const ShipmentRef last = generateShipments(connection, bulk, user.isEmpty() ? QStringLiteral("ORVEL") : user);
+    // Statistics gathered while the folder was small would now lead the planner astray.
+    if (plannerStatisticsNeedWriting(connection))
+        writePlannerStatistics(connection);
+    return last;
 }
 
 } // namespace erp

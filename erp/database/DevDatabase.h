@@ -79,4 +79,8 @@ bool isDevelopmentDatabase(const QString &dir);
 ShipmentRef generateShipment(const QString &dir, int boxes, std::optional<int> company = std::nullopt,
     std::optional<QDate> departure = std::nullopt);
 
+// Adds many shipments to the database in `dir` in one transaction (see generateShipments() in
+// Generator.h); an invalid lastDeparture stands for today. Throws db::DatabaseError.
+ShipmentRef generateShipments(const QString &dir, BulkShipments bulk);
+
 } // namespace erp

@@ -5,6 +5,7 @@
 #include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/Statement.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -104,20 +105,16 @@ ReferenceRows readReferenceRows(sqlite3 *db, int company)
     return rows;
 }
 
-// Writes one shipment's rows; seeded by the shipment number, so the same database state always
-// gives the same shipment. The order of the random draws is part of that promise.
+// Writes shipments' rows; each shipment is seeded by its number, so the same database state always
+// gives the same shipment. The order of the random draws is part of that promise. The statements
+// are prepared once and the next keys counted on from the first shipment, so that many shipments
+// in one transaction cost only their rows.
 class ShipmentWriter
 {
 public:
-    ShipmentWriter(sqlite3 *db, const ShipmentRef &ref, const QDate &departure, ReferenceRows rows)
-        : m_db(db), m_ref(ref), m_departure(departure), m_rows(std::move(rows)),
-          m_random(quint32(ref.shipment * 2654435761u))
-    {
-    }
+    ShipmentWriter(sqlite3 *db, ReferenceRows rows, const GenerationProgress &progress, qint64 boxesTotal);
 
-    void writeHeader();
-    void writeReceptions();
-    void writeOrders(int boxes);
+    void write(const ShipmentRef &ref, const QDate &departure, int boxes);
 
 private:
     template <typename Values> auto pick(const Values &values)
@@ -128,16 +125,24 @@ private:
     {
         return values.empty() ? QVariant() : QVariant(pick(values));
     }
+    void writeHeader();
+    void writeReceptions();
+    void writeOrders(int boxes);
     void writeOrder(int boxes);
     void writeItem(const Product &product, int boxes);
     void writeLot(const Product &product, int boxes);
     QVariant writeTracedItem(const QDate &slaughter);
+    void report();
 
     sqlite3 *m_db;
     ShipmentRef m_ref;
     QDate m_departure;
     ReferenceRows m_rows;
     QRandomGenerator m_random;
+    const GenerationProgress &m_progress;
+    qint64 m_boxesTotal = 0;
+    qint64 m_boxesWritten = 0;
+    qint64 m_receptionId = 0;
     qint64 m_tracedReception = 0;
     qint64 m_ownReception = 0;
     qint64 m_orderId = 0;
@@ -145,35 +150,83 @@ private:
     qint64 m_boxId = 0;
     qint64 m_lotId = 0;
     qint64 m_tracedId = 0;
-    std::unique_ptr<db::sqlite::Statement> m_order, m_item, m_box, m_tracedItem, m_lot;
+    std::unique_ptr<db::sqlite::Statement> m_shipment, m_reception, m_order, m_item, m_box, m_tracedItem, m_lot;
 };
+
+ShipmentWriter::ShipmentWriter(
+    sqlite3 *db, ReferenceRows rows, const GenerationProgress &progress, qint64 boxesTotal)
+    : m_db(db), m_rows(std::move(rows)), m_progress(progress), m_boxesTotal(boxesTotal)
+{
+    const auto prepare = [&](const char *sql) { return std::make_unique<db::sqlite::Statement>(m_db, QLatin1String(sql)); };
+    m_shipment = prepare("INSERT INTO orvel_ven.romaneio (sequencial_romaneio, codigo_empresa, "
+                         "data, data_saida, sequencial_regiao_venda, carregamento) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    m_reception = prepare("INSERT INTO orvel_ven.recepcao_produto (id_recepcao_produto, "
+                          "codigo_empresa, id_entidade, data_recepcao, "
+                          "utiliza_rastreabilidade_abate, tipo_certificado, certificado_sanitario, "
+                          "numero_nota_entrada, serie) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    m_order = prepare("INSERT INTO orvel_ven.pedido (sequencial_pedido, codigo_empresa, "
+                      "codigo_cliente, sequencial_romaneio, data_pedido) VALUES (?1, ?2, ?3, ?4, ?5)");
+    m_item = prepare("INSERT INTO orvel_ven.item_pedido (sequencial_item_pedido, "
+                     "sequencial_pedido, sequencial_produto, quantidade) VALUES (?1, ?2, ?3, ?4)");
+    m_box = prepare("INSERT INTO orvel_ven.item_pedido_lote (id_item_pedido_lote, "
+                    "sequencial_item_pedido, sequencial_produto, peso) VALUES (?1, ?2, ?3, ?4)");
+    m_tracedItem = prepare("INSERT INTO orvel_pcp.recepcao_item_rastreado "
+                           "(id_recepcao_item_rastreado, id_recepcao_produto, sif, data_producao, "
+                           "tipo, documento) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    m_lot = prepare("INSERT INTO orvel_pcp.lote_entrada (id_lote_entrada, id_item_pedido_lote, "
+                    "id_item_tabela_pcp, id_linha_producao, id_parametro_lote, id_rastreio_origem, "
+                    "id_recepcao_origem, data_etiqueta, data_abate, data_impressa, data_producao, "
+                    "data_validade, tara_total, codigo_sif, certificado_sanitario) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+    m_receptionId
+        = nextId(m_db, QStringLiteral("orvel_ven.recepcao_produto"), QStringLiteral("id_recepcao_produto"), 9001);
+    m_orderId = nextId(m_db, QStringLiteral("orvel_ven.pedido"), QStringLiteral("sequencial_pedido"), 50001);
+    m_itemId
+        = nextId(m_db, QStringLiteral("orvel_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), 600001);
+    m_boxId
+        = nextId(m_db, QStringLiteral("orvel_ven.item_pedido_lote"), QStringLiteral("id_item_pedido_lote"), 700001);
+    m_lotId = nextId(m_db, QStringLiteral("orvel_pcp.lote_entrada"), QStringLiteral("id_lote_entrada"), 800001);
+    m_tracedId = nextId(
+        m_db, QStringLiteral("orvel_pcp.recepcao_item_rastreado"), QStringLiteral("id_recepcao_item_rastreado"), 9101);
+}
+
+void ShipmentWriter::write(const ShipmentRef &ref, const QDate &departure, int boxes)
+{
+    m_ref = ref;
+    m_departure = departure;
+    m_random.seed(quint32(ref.shipment * 2654435761u));
+    writeHeader();
+    writeReceptions();
+    writeOrders(boxes);
+}
+
+// Tells the caller how far the work is; a caller that answers false cancels it (ORA-01013), and the
+// transaction is rolled back.
+void ShipmentWriter::report()
+{
+    if (m_progress && !m_progress(m_boxesWritten, m_boxesTotal))
+        db::raiseOracleError(1013, QStringLiteral("user requested cancel of current operation"));
+}
 
 void ShipmentWriter::writeHeader()
 {
-    db::sqlite::Statement shipment(m_db,
-        QStringLiteral("INSERT INTO orvel_ven.romaneio (sequencial_romaneio, codigo_empresa, "
-                       "data, data_saida, sequencial_regiao_venda, carregamento) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
-    shipment.bind(1, m_ref.shipment)
+    m_shipment->bind(1, m_ref.shipment)
         .bind(2, qint64(m_ref.company))
         .bind(3, isoDateTime(m_departure.addDays(-1), 7 * 60 + m_random.bounded(600)))
         .bind(4, isoDate(m_departure))
         .bind(5, pickOrNull(m_rows.regions))
         .bind(6, m_random.bounded(10) < 7 ? QVariant(qint64(100 + m_ref.shipment % 900)) : QVariant());
-    shipment.run();
+    m_shipment->run();
 }
 
 // One slaughter-traceable reception for traced lots, one own production reception for the others.
 void ShipmentWriter::writeReceptions()
 {
-    m_tracedReception
-        = nextId(m_db, QStringLiteral("orvel_ven.recepcao_produto"), QStringLiteral("id_recepcao_produto"), 9001);
+    m_tracedReception = m_receptionId;
     m_ownReception = m_tracedReception + 1;
-    db::sqlite::Statement reception(m_db,
-        QStringLiteral("INSERT INTO orvel_ven.recepcao_produto (id_recepcao_produto, "
-                       "codigo_empresa, id_entidade, data_recepcao, "
-                       "utiliza_rastreabilidade_abate, tipo_certificado, certificado_sanitario, "
-                       "numero_nota_entrada, serie) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
+    m_receptionId += 2;
+    db::sqlite::Statement &reception = *m_reception;
     reception.bind(1, m_tracedReception)
         .bind(2, qint64(m_ref.company))
         .bind(3, pickOrNull(m_rows.suppliers))
@@ -197,35 +250,14 @@ void ShipmentWriter::writeReceptions()
 // Orders of 40 to 400 boxes.
 void ShipmentWriter::writeOrders(int boxes)
 {
-    const auto prepare = [&](const char *sql) { return std::make_unique<db::sqlite::Statement>(m_db, QLatin1String(sql)); };
-    m_order = prepare("INSERT INTO orvel_ven.pedido (sequencial_pedido, codigo_empresa, "
-                      "codigo_cliente, sequencial_romaneio, data_pedido) VALUES (?1, ?2, ?3, ?4, ?5)");
-    m_item = prepare("INSERT INTO orvel_ven.item_pedido (sequencial_item_pedido, "
-                     "sequencial_pedido, sequencial_produto, quantidade) VALUES (?1, ?2, ?3, ?4)");
-    m_box = prepare("INSERT INTO orvel_ven.item_pedido_lote (id_item_pedido_lote, "
-                    "sequencial_item_pedido, sequencial_produto, peso) VALUES (?1, ?2, ?3, ?4)");
-    m_tracedItem = prepare("INSERT INTO orvel_pcp.recepcao_item_rastreado "
-                           "(id_recepcao_item_rastreado, id_recepcao_produto, sif, data_producao, "
-                           "tipo, documento) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    m_lot = prepare("INSERT INTO orvel_pcp.lote_entrada (id_lote_entrada, id_item_pedido_lote, "
-                    "id_item_tabela_pcp, id_linha_producao, id_parametro_lote, id_rastreio_origem, "
-                    "id_recepcao_origem, data_etiqueta, data_abate, data_impressa, data_producao, "
-                    "data_validade, tara_total, codigo_sif, certificado_sanitario) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
-    m_orderId = nextId(m_db, QStringLiteral("orvel_ven.pedido"), QStringLiteral("sequencial_pedido"), 50001);
-    m_itemId
-        = nextId(m_db, QStringLiteral("orvel_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), 600001);
-    m_boxId
-        = nextId(m_db, QStringLiteral("orvel_ven.item_pedido_lote"), QStringLiteral("id_item_pedido_lote"), 700001);
-    m_lotId = nextId(m_db, QStringLiteral("orvel_pcp.lote_entrada"), QStringLiteral("id_lote_entrada"), 800001);
-    m_tracedId = nextId(
-        m_db, QStringLiteral("orvel_pcp.recepcao_item_rastreado"), QStringLiteral("id_recepcao_item_rastreado"), 9101);
-
     for (int remaining = boxes; remaining > 0;) {
+        db::reportWork("Gerando caixas: %1 de %2", boxes - remaining, boxes);
         const int orderBoxes = std::min(remaining, 40 + m_random.bounded(361));
         writeOrder(orderBoxes);
         remaining -= orderBoxes;
         ++m_orderId;
+        m_boxesWritten += orderBoxes;
+        report();
     }
 }
 
@@ -292,27 +324,26 @@ void ShipmentWriter::writeLot(const Product &product, int boxes)
     const QString certificate = QStringLiteral("CSN-%1-%2").arg(sif).arg(m_lotId % 100000, 5, 10, QLatin1Char('0'));
     const QVariant origin = traced ? writeTracedItem(slaughter) : QVariant();
 
+    // What all boxes of the lot share is bound once; the statements keep their bindings.
+    m_box->bind(2, m_itemId).bind(3, product.sequential);
+    m_lot->bind(3, tableItem)
+        .bind(4, line)
+        .bind(6, origin)
+        .bind(7, traced ? QVariant() : QVariant(m_ownReception))
+        .bind(9, slaughterDate)
+        .bind(10, isoDate(printed))
+        .bind(11, productionDate)
+        .bind(12, isoDate(slaughter.addDays(product.shelfDays)))
+        .bind(13, tare)
+        .bind(14, sif == 0 ? QVariant() : QVariant(sif))
+        .bind(15, traced ? QVariant() : QVariant(certificate));
     for (int n = 0; n < boxes; ++n) {
-        m_box->bind(1, m_boxId)
-            .bind(2, m_itemId)
-            .bind(3, product.sequential)
-            .bind(4, roundTo(10.0 + m_random.bounded(20.0), 3));
+        m_box->bind(1, m_boxId).bind(4, roundTo(10.0 + m_random.bounded(20.0), 3));
         m_box->run();
         m_lot->bind(1, m_lotId++)
             .bind(2, m_boxId++)
-            .bind(3, tableItem)
-            .bind(4, line)
             .bind(5, qint64(1 + m_random.bounded(2)))
-            .bind(6, origin)
-            .bind(7, traced ? QVariant() : QVariant(m_ownReception))
-            .bind(8, isoDateTime(printed, 6 * 60 + m_random.bounded(12 * 60)))
-            .bind(9, slaughterDate)
-            .bind(10, isoDate(printed))
-            .bind(11, productionDate)
-            .bind(12, isoDate(slaughter.addDays(product.shelfDays)))
-            .bind(13, tare)
-            .bind(14, sif == 0 ? QVariant() : QVariant(sif))
-            .bind(15, traced ? QVariant() : QVariant(certificate));
+            .bind(8, isoDateTime(printed, 6 * 60 + m_random.bounded(12 * 60)));
         m_lot->run();
     }
 }
@@ -322,18 +353,34 @@ void ShipmentWriter::writeLot(const Product &product, int boxes)
 ShipmentRef generateShipment(
     sqlite3 *db, int boxes, std::optional<int> company, const QDate &departure, const QString &userForReferenceData)
 {
-    if (boxes < 1)
+    BulkShipments bulk;
+    bulk.boxes = boxes;
+    bulk.company = company;
+    bulk.lastDeparture = departure;
+    return generateShipments(db, bulk, userForReferenceData);
+}
+
+ShipmentRef generateShipments(sqlite3 *db, const BulkShipments &bulk, const QString &userForReferenceData)
+{
+    if (bulk.boxes < 1)
         db::raiseOracleError(20001, QStringLiteral("the number of boxes must be at least 1"));
+    if (bulk.shipments < 1)
+        db::raiseOracleError(20001, QStringLiteral("the number of shipments must be at least 1"));
     db::sqlite::Transaction transaction(db);
     loadReferenceData(db, userForReferenceData);
 
     ShipmentRef ref;
-    ref.company = resolveCompany(db, company);
+    ref.company = resolveCompany(db, bulk.company);
     ref.shipment = nextId(db, QStringLiteral("orvel_ven.romaneio"), QStringLiteral("sequencial_romaneio"), 1);
-    ShipmentWriter writer(db, ref, departure, readReferenceRows(db, ref.company));
-    writer.writeHeader();
-    writer.writeReceptions();
-    writer.writeOrders(boxes);
+    ShipmentWriter writer(
+        db, readReferenceRows(db, ref.company), bulk.progress, qint64(bulk.shipments) * qint64(bulk.boxes));
+    const int perDay = std::max(1, bulk.boxesPerDay / bulk.boxes);
+    for (int n = 0; n < bulk.shipments; ++n) {
+        const int daysBeforeLast = (bulk.shipments - 1 - n) / perDay;
+        writer.write(ref, bulk.lastDeparture.addDays(-daysBeforeLast), bulk.boxes);
+        if (n + 1 < bulk.shipments)
+            ++ref.shipment;
+    }
     transaction.commit();
     return ref;
 }

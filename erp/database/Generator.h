@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <functional>
 #include <optional>
 
 struct sqlite3;
@@ -21,5 +22,24 @@ struct ShipmentRef
 // Throws db::DatabaseError for an unknown company or a count below 1.
 ShipmentRef generateShipment(
     sqlite3 *db, int boxes, std::optional<int> company, const QDate &departure, const QString &userForReferenceData);
+
+// Told how many boxes are written of how many, after every order of every shipment; answering false
+// cancels the generation (ORA-01013) and nothing is kept.
+using GenerationProgress = std::function<bool(qint64 boxesWritten, qint64 boxesTotal)>;
+
+struct BulkShipments
+{
+    int shipments = 1;
+    int boxes = 1500; // of each shipment
+    std::optional<int> company;
+    QDate lastDeparture; // of the last shipment; the ones before depart about boxesPerDay boxes a day
+    int boxesPerDay = 6000;
+    GenerationProgress progress;
+};
+
+// Adds `shipments` shipments as generateShipment() makes them (numbered on from the highest), all
+// in one transaction with the statements prepared once; the last departs on `lastDeparture`, the
+// others on the days before, about `boxesPerDay` boxes a day, as a plant ships. Returns the last.
+ShipmentRef generateShipments(sqlite3 *db, const BulkShipments &bulk, const QString &userForReferenceData);
 
 } // namespace erp

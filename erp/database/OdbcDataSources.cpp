@@ -63,7 +63,7 @@ void attachSchemaFiles(db::odbc::OdbcConnection &connection, const QString &fold
     }
 }
 
-void initializeConnection(db::odbc::OdbcConnection &connection, const db::ParamList &params)
+void initializeOdbcConnection(db::odbc::OdbcConnection &connection, const db::ParamList &params)
 {
     if (!connection.translatesDialect())
         return; // an Oracle server: the after-connect sequence is all
@@ -99,7 +99,7 @@ void installOdbcDataSources()
     std::call_once(installed, [] {
         db::odbc::registerOdbcDriver(std::make_shared<db::sqlite::SqliteDriver>());
         db::odbc::OdbcDriver::setDataSourceResolver(resolveDataSource);
-        db::odbc::OdbcDriver::addConnectionInitializer(initializeConnection);
+        db::odbc::OdbcDriver::addConnectionInitializer(initializeOdbcConnection);
     });
 }
 

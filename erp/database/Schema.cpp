@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "PlannerStatistics.h"
 #include "platform/db/sqlite/Connection.h"
 #include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/Statement.h"
@@ -169,7 +170,9 @@ CREATE TABLE $S.lote_entrada (
   certificado_sanitario  VARCHAR2(25)
 );
 CREATE INDEX $S.lote_entrada_item_pedido_lote ON lote_entrada (id_item_pedido_lote);
-CREATE INDEX $S.lote_entrada_rastreio ON lote_entrada (id_rastreio_origem);
+-- No index on id_rastreio_origem: nothing looks lots up by their traced item, and such an index
+-- (even one of the traced lots only) lets the planner start the report from every lot of the
+-- database ("id_rastreio_origem IS NULL", or a walk of the index) instead of from the shipment.
 
 CREATE TABLE $S.item_tabela_pcp (
   id_item_tabela_pcp  NUMBER(10) NOT NULL PRIMARY KEY,
@@ -245,9 +248,25 @@ void createSchema(sqlite3 *db)
         ddl.replace(QStringLiteral("$S."), schema + QLatin1Char('.'));
         db::sqlite::exec(db, ddl);
     }
+    writePlannerStatistics(db);
 }
 
-void upgradeSchema(sqlite3 *db)
+namespace {
+
+// Folders made with an index on the lots' traced item: it goes (see the lots' table).
+void dropTracedLotIndex(sqlite3 *db)
+{
+    if (!db::sqlite::hasSchema(db, QStringLiteral("orvel_pcp")))
+        return;
+    if (db::sqlite::scalar(db,
+            QStringLiteral("SELECT count(*) FROM orvel_pcp.sqlite_master WHERE type = 'index' "
+                           "AND name = 'lote_entrada_rastreio'"))
+            .toLongLong()
+        > 0)
+        db::sqlite::exec(db, QStringLiteral("DROP INDEX orvel_pcp.lote_entrada_rastreio"));
+}
+
+void upgradeSessionTable(sqlite3 *db)
 {
     if (!db::sqlite::hasSchema(db, QStringLiteral("orvel_fis")))
         return;
@@ -264,6 +283,16 @@ void upgradeSchema(sqlite3 *db)
     QString create = ddl.mid(from, to - from);
     create.replace(QStringLiteral("$S."), QStringLiteral("orvel_fis."));
     db::sqlite::exec(db, QStringLiteral("BEGIN IMMEDIATE; DROP TABLE orvel_fis.%1; %2 COMMIT;").arg(table, create));
+}
+
+} // namespace
+
+void upgradeSchema(sqlite3 *db)
+{
+    upgradeSessionTable(db);
+    dropTracedLotIndex(db);
+    if (plannerStatisticsNeedWriting(db))
+        writePlannerStatistics(db);
 }
 
 } // namespace erp

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 namespace {
-[[noreturn]] void refuse(const QString &message)
+[[noreturn]] void refuseDatabase(const QString &message)
 {
     throw std::runtime_error(
         (message + QStringLiteral("; scripts/demo or erp-db init DIR creates a development database")).toStdString());
@@ -17,7 +17,7 @@ QString hostDatabaseFolder(const std::optional<QString> &requested, const settin
 {
     const QString name = requested.value_or(installation.serverAlias);
     if (name.isEmpty())
-        refuse(QStringLiteral("no database given (--db) and the installation settings %1 name no server alias")
+        refuseDatabase(QStringLiteral("no database given (--db) and the installation settings %1 name no server alias")
                    .arg(settings::InstallationSettings::defaultPath()));
     if (installation.odbcAlias(name))
         return name; // reached through ODBC: the driver says at login what it cannot reach
@@ -26,8 +26,8 @@ QString hostDatabaseFolder(const std::optional<QString> &requested, const settin
     if (const std::optional<QString> folder = installation.folderForAlias(name)) {
         if (erp::isDevelopmentDatabase(*folder))
             return QDir(*folder).absolutePath();
-        refuse(QStringLiteral("the alias %1 names %2, which is not a development database").arg(name, *folder));
+        refuseDatabase(QStringLiteral("the alias %1 names %2, which is not a development database").arg(name, *folder));
     }
-    refuse(QStringLiteral("%1 is neither a development database folder nor an alias of the installation settings")
+    refuseDatabase(QStringLiteral("%1 is neither a development database folder nor an alias of the installation settings")
                .arg(name));
 }

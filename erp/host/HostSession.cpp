@@ -25,7 +25,7 @@ HostSession::HostSession(const QString &databaseFolder, settings::InstallationSe
     m_database->open();
 }
 
-void HostSession::writeParameterRows(const QString &language, const QString &defaultCompany)
+void HostSession::writeParameterRows(const QString &language)
 {
     // The server alias when the installation names this folder by one, else the folder itself.
     QString server = m_folder;
@@ -40,7 +40,7 @@ void HostSession::writeParameterRows(const QString &language, const QString &def
         {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
         {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},
         {QStringLiteral("LANGUAGE"), language},
-        {QStringLiteral("DEFAULT COMPANY"), defaultCompany},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(m_company)},
     };
     db::Query query;
     query.setDatabase(m_database.get());

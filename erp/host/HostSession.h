@@ -17,8 +17,13 @@ public:
     db::Database &database() { return *m_database; }
     db::DBHandle handle() const { return m_database->handle(); }
 
-    // Writes the "*BDE*" rows (connection parameters, LANGUAGE, DEFAULT COMPANY), replacing any left.
-    void writeParameterRows(const QString &language, const QString &defaultCompany = QStringLiteral("1"));
+    // The session's company, as the login chose it (logInAsTheErp); 1 until then.
+    int company() const { return m_company; }
+    void setCompany(int company) { m_company = company; }
+
+    // Writes the "*BDE*" rows (connection parameters, LANGUAGE, DEFAULT COMPANY: the session's
+    // company), replacing any left.
+    void writeParameterRows(const QString &language);
     // How many "*BDE*" rows are still in the session table.
     int parameterRowsLeft();
 
@@ -26,4 +31,5 @@ private:
     QString m_folder;
     settings::InstallationSettings m_settings;
     std::unique_ptr<db::Database> m_database;
+    int m_company = 1;
 };

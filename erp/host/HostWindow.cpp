@@ -120,8 +120,9 @@ void HostWindow::switchLanguage(int index)
 void HostWindow::showStatus()
 {
     const std::optional<int> language = PluginLibrary::activeLanguage();
-    m_status->setText(language ? QStringLiteral("Plug-in sincronizado; idioma ativo: %1").arg(*language)
-                               : QStringLiteral("Plug-in não carregado."));
+    m_status->setText(language
+            ? QStringLiteral("Plug-in sincronizado; empresa: %1; idioma ativo: %2").arg(m_session.company()).arg(*language)
+            : QStringLiteral("Plug-in não carregado."));
 }
 
 void HostWindow::releasePlugin()

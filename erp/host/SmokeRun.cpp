@@ -1,29 +1,32 @@
 #include "SmokeRun.h"
 
-#include "HostDatabase.h"
-#include "HostSession.h"
-#include "PluginLibrary.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "session/DatabaseName.h"
 
 #include <stdexcept>
 
-int runSmoke(const std::optional<QString> &database, const QString &language, QTextStream &out, QTextStream &err)
+int runSmoke(const HostOptions &options, QTextStream &out, QTextStream &err)
 {
     try {
-        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
-        HostSession session(hostDatabaseFolder(database, installation), installation);
-        session.writeParameterRows(language);
-        PluginLibrary plugin(PluginLibrary::defaultPath());
-        plugin.load();
-        plugin.dbSync(session.handle());
+        StartedHost host = startHost(options);
+        HostSession &session = *host.session;
+        PluginLibrary &plugin = *host.plugin;
 
-        const db::Database *database = db::Session::defaultSession().findDatabase(session::kDatabaseName);
+        db::Database *database = db::Session::defaultSession().findDatabase(session::kDatabaseName);
         if (!database)
             throw std::runtime_error("the plug-in's database component is not there");
         for (const QString &name : database->params().names())
             out << "parameter: " << name << '\n';
+        {
+            // What the plug-in's GetEmpresaPadrao reads, through the plug-in's own component.
+            db::Query company;
+            company.setDatabase(database);
+            company.setSql(QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa EMPRESA from dual"));
+            company.open();
+            out << "company: " << company.fieldByName(QStringLiteral("EMPRESA")).asString() << '\n';
+        }
         const std::optional<int> language = PluginLibrary::activeLanguage();
         if (!language)
             throw std::runtime_error("the plug-in's language dispatcher is not there");

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QTextStream>
-#include <optional>
+#include "HostStart.h"
 
-// Loads, synchronises and releases the plug-in without showing anything, printing the parameter
-// names the plug-in holds (never their values), its active language and whether any "*BDE*" row is
-// left. `database` is chosen as hostDatabaseFolder() does. Returns the process's exit code.
-int runSmoke(const std::optional<QString> &database, const QString &language, QTextStream &out, QTextStream &err);
+#include <QTextStream>
+
+// Starts the host as startHost() does without showing anything, prints the parameter names the
+// plug-in holds (never their values), the company its session works in (as the plug-in's lookups
+// read it), its active language and whether any "*BDE*" row is left, then releases the plug-in.
+// Returns the process's exit code.
+int runSmoke(const HostOptions &options, QTextStream &out, QTextStream &err);

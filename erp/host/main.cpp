@@ -1,9 +1,7 @@
 // erp-host: a small stand-in for the ERP host program.
-//   erp-host [--db DIR|ALIAS] [--language TEXT] [--smoke] [--quit-after SECONDS] [--open-report]
-#include "HostDatabase.h"
-#include "HostSession.h"
+//   erp-host [--db DIR|ALIAS] [--company N] [--language TEXT] [--smoke] [--quit-after SECONDS] [--open-report]
+#include "HostStart.h"
 #include "HostWindow.h"
-#include "PluginLibrary.h"
 #include "SmokeRun.h"
 #include "erp/database/DevDatabase.h"
 #include "platform/db/DatabaseError.h"
@@ -14,6 +12,24 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+
+namespace {
+
+constinit QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform of headless runs has no window manager to pass a window's size limits to,
+// and says so for every window of fixed size; nothing is lost, so only that message is left out.
+void withoutOffscreenSizeHints(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,12 +47,18 @@ int main(int argc, char **argv)
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("erp-host"));
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        previousHandler = qInstallMessageHandler(withoutOffscreenSizeHints);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in ERP host for the R206 plug-in."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("db"),
         QStringLiteral("Development database folder or alias (default: the installation's server alias)."),
         QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("company"),
+        QStringLiteral("Company of the session (default: default_company in the settings' [host], else the first "
+                       "company the user may use)."),
+        QStringLiteral("N")});
     parser.addOption({QStringLiteral("language"), QStringLiteral("Value of the LANGUAGE row the host writes."),
         QStringLiteral("TEXT"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("smoke"), QStringLiteral("Load, synchronise and release the plug-in headless.")});
@@ -47,22 +69,20 @@ int main(int argc, char **argv)
     parser.process(application);
 
     erp::installDevelopmentDatabase();
-    const std::optional<QString> database
-        = parser.isSet(QStringLiteral("db")) ? std::optional(parser.value(QStringLiteral("db"))) : std::nullopt;
-    const QString language = parser.value(QStringLiteral("language"));
+    HostOptions options;
+    if (parser.isSet(QStringLiteral("db")))
+        options.database = parser.value(QStringLiteral("db"));
+    if (parser.isSet(QStringLiteral("company")))
+        options.company = parser.value(QStringLiteral("company"));
+    options.language = parser.value(QStringLiteral("language"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (parser.isSet(QStringLiteral("smoke")))
-        return runSmoke(database, language, out, err);
+        return runSmoke(options, out, err);
 
     try {
-        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
-        HostSession session(hostDatabaseFolder(database, installation), installation);
-        session.writeParameterRows(language);
-        PluginLibrary plugin(PluginLibrary::defaultPath());
-        plugin.load();
-        plugin.dbSync(session.handle());
-        HostWindow window(session, plugin, language);
+        StartedHost host = startHost(options);
+        HostWindow window(*host.session, *host.plugin, options.language);
         window.show();
         if (parser.isSet(QStringLiteral("open-report")))
             QTimer::singleShot(

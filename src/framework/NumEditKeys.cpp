@@ -16,11 +16,6 @@ struct Rules
     double value(const EditState &state) const { return textToValue(state.text, separator); }
 };
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 QChar refuse(bool &beep)
 {
     beep = true;

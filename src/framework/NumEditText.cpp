@@ -11,11 +11,6 @@ namespace {
 
 constexpr double largest = std::numeric_limits<double>::max();
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 double finiteOrSaturated(double value)
 {
     if (std::isnan(value))

@@ -9,6 +9,11 @@
 // through textToValue and every write through plainForm.
 namespace numedit {
 
+inline bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // Largest count of decimal places the edit keeps.
 inline constexpr int maxDecimals = 255;
 

@@ -2,6 +2,7 @@
 #include "NumEdit.h"
 #include "Preview.h"
 #include "SpeedButton.h"
+#include "WorkProgress.h"
 
 #include "platform/app/Guard.h"
 #include "platform/app/ModalResult.h"
@@ -107,7 +108,15 @@ void TF_Preview::NumEdit1Enter(QObject *)
     if (m_executed || !ppViewer1->report())
         return;
     m_executed = true;
-    ppViewer1->report()->print();
+    try {
+        runWatched(this, [this] { ppViewer1->report()->print(); });
+    } catch (const app::Abort &) {
+        // Stopped by the user while being laid out: no preview of part of the report. Closed once
+        // its modal loop runs, which may not have started yet.
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+        throw;
+    }
 }
 
 void TF_Preview::NumEdit1Exit(QObject *)

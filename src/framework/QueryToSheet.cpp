@@ -1,5 +1,6 @@
 #include "QueryToSheet.h"
 
+#include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/sheet/Workbook.h"
@@ -18,7 +19,10 @@ void writeQueryRows(db::Query &query, sheet::Worksheet &sheet)
         columns.push_back(&query.field(c));
         sheet.setText(c, 0, columns.back()->displayLabel());
     }
+    const qint64 rows = query.recordCount();
     for (int row = 1; !query.eof(); ++row, query.next()) {
+        if (row % 64 == 1)
+            db::reportWork("Gravando linhas: %1 de %2", row - 1, rows);
         for (int c = 0; c < fields; ++c) {
             const db::Field &field = *columns[std::size_t(c)];
             // One read of the value; the field's own conversions only where it is not yet of its type.

@@ -7,7 +7,9 @@
 #include "platform/app/Dialogs.h"
 #include "platform/app/Guard.h"
 #include "platform/app/ModalResult.h"
+#include "platform/report/Report.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -83,7 +85,12 @@ void TF_RelatorioExportar::buildBody()
     b_arquivo->setIcon(styleIcon(QStyle::SP_DirOpenIcon, b_arquivo));
     b_arquivo->setGeometry(inputLeft + 331 + 2, top + 31, 20, 22);
 
+    cbArquivamento = new QCheckBox(QStringLiteral("PDF para arquivamento (PDF/A)"), this);
+    cbArquivamento->setObjectName(QStringLiteral("cbArquivamento"));
+    cbArquivamento->setGeometry(inputLeft, top + 62, 331, 21);
+
     setTabOrder(cxComboFormaExportar, caminho);
+    setTabOrder(caminho, cbArquivamento);
     Label1->setBuddy(cxComboFormaExportar);
     Label2->setBuddy(caminho);
 
@@ -128,8 +135,11 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject *Sender)
     const bool excel = cxComboFormaExportar->findText(cxComboFormaExportar->currentText(), Qt::MatchExactly) == 0;
     if (excel)
         m_exporter->exportar_excel2(Q_Registro, path);
-    else
+    else {
+        if (ppRelatorio)
+            ppRelatorio->setPdfForm(cbArquivamento->isChecked() ? report::PdfForm::Archival : report::PdfForm::Plain);
         m_exporter->exportar_pdf(ppRelatorio, path + QStringLiteral(".pdf"));
+    }
 }
 
 } // namespace framework

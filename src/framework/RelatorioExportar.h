@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QLabel;
@@ -36,6 +37,8 @@ public:
     QLabel *Label2;
     QLineEdit *caminho;
     QToolButton *b_arquivo; // a flat picture button
+    // A PDF in the archival form (PDF/A-2b), for annexes kept for audits.
+    QCheckBox *cbArquivamento;
     QFileDialog *SaveDialog1;
 
     // Set by the opener.

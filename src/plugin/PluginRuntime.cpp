@@ -18,6 +18,7 @@ namespace plugin {
 
 namespace {
 bool releasedFlag = false;
+bool started = false;
 std::unique_ptr<QApplication> ownQApplication;
 QDialog *lastReportWindow = nullptr; // the instance created last; nothing reads it
 
@@ -58,6 +59,7 @@ void onLoad()
         initializeModules();
         startUp();
     } catch (const std::exception &e) {
+        // The first export tries again and hands the error to the host.
         std::fprintf(stderr, "r206plugin: start-up failed: %s\n", e.what());
     }
 }
@@ -78,19 +80,37 @@ void onUnload()
 void startUp()
 {
     releasedFlag = false;
+    started = false;
+    ensureQApplication();
     initializeControlUnits();
     app::Application &application = app::Application::instance();
     // Reachable by name from the host's object tree, so the running plug-in can be inspected.
     application.setParent(QCoreApplication::instance());
-    createLongLivedObjects(application);
+    // A start-up that failed half-way leaves nothing behind for the next attempt.
+    try {
+        createLongLivedObjects(application);
+    } catch (...) {
+        freeLongLivedObjects(application);
+        throw;
+    }
     application.applyDefaultFormats();
+    started = true;
 }
 
 void release()
 {
+    if (!started)
+        return;
+    started = false;
     freeLongLivedObjects(app::Application::instance());
     finalizeControlUnits();
     releasedFlag = true;
+}
+
+void ensureStarted()
+{
+    if (!started)
+        startUp();
 }
 
 bool released()
@@ -100,6 +120,7 @@ bool released()
 
 void synchronise(db::DBHandle handle)
 {
+    ensureStarted();
     app::Application &application = app::Application::instance();
     application.ensureMainWindow();
     // Withdrawn with the window: after LibExit an error in a window left open gets the default box.
@@ -116,6 +137,7 @@ void setReportWindowFactory(ReportWindowFactory factory)
 
 void openReportWindow(bool modal)
 {
+    ensureStarted();
     if (!reportWindowFactory())
         return;
     QDialog *window = reportWindowFactory()();

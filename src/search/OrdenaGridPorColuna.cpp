@@ -26,9 +26,10 @@ QString withoutFinalBreak(const QString &text)
 
 QString orderedByColumn(const QString &s, const QString &fieldName)
 {
-    const QString lower = s.toLower();
-    const qsizetype pw = lower.indexOf(QStringLiteral("where"));
-    const qsizetype po = lower.indexOf(QStringLiteral("order by"));
+    // Found in s itself: a lower-cased copy may be longer (U+0130 lowers to two characters), and
+    // its positions would cut s in the wrong place.
+    const qsizetype pw = s.indexOf(QStringLiteral("where"), 0, Qt::CaseInsensitive);
+    const qsizetype po = s.indexOf(QStringLiteral("order by"), 0, Qt::CaseInsensitive);
     const QString head = s.left(pw >= 0 ? pw : po >= 0 ? po : s.size());
     // Without "where" there is no condition, and without "order by" no ordering (the system read
     // garbage from the sixth and ninth characters there).

@@ -23,15 +23,6 @@ QString trimmed(const QString &text)
     return text.mid(first, last - first);
 }
 
-QString asciiCase(const QString &text, char16_t from, char16_t to, int shift)
-{
-    QString result = text;
-    for (QChar &c : result)
-        if (c.unicode() >= from && c.unicode() <= to)
-            c = QChar(c.unicode() + shift);
-    return result;
-}
-
 qsizetype lastLineWith(const QStringList &lines, const QString &marker)
 {
     qsizetype found = -1;
@@ -59,10 +50,11 @@ QString predicado(const QString &operador, const QString &valor)
 QString caseValue(CaseMode mode, const QString &text)
 {
     switch (mode) {
+    // As the database raises or lowers the column (Unicode, every letter): "gaúcho" finds "GAÚCHO".
     case CaseMode::Upper:
-        return asciiCase(text, u'a', u'z', 'A' - 'a');
+        return text.toUpper();
     case CaseMode::Lower:
-        return asciiCase(text, u'A', u'Z', 'a' - 'A');
+        return text.toLower();
     case CaseMode::Identical:
         break;
     }

@@ -14,7 +14,8 @@ enum class CaseMode { Upper, Lower, Identical };
 // can end the literal. Ends with one blank.
 QString predicado(const QString &operador, const QString &valor);
 
-// The value as compared in a case mode: letters a to z raised, A to Z lowered, or untouched.
+// The value as compared in a case mode: raised or lowered by the rule the database's UPPER and LOWER
+// apply to the column (every Unicode letter), or untouched.
 QString caseValue(CaseMode mode, const QString &text);
 // The compared column: Upper("name"), Lower("name") or "name", the name as a quoted identifier.
 QString columnExpression(CaseMode mode, const QString &columnName);

@@ -12,6 +12,11 @@ static void initCatalogueResources()
 
 namespace webservices {
 
+void CatalogueLine::fail(const char *what) const
+{
+    throw std::runtime_error(std::string("catalogue line ") + std::to_string(number) + ": " + what);
+}
+
 bool CatalogueLine::has(QStringView wanted) const
 {
     return std::find(words.begin(), words.end(), wanted) != words.end();

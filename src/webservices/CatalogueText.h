@@ -37,6 +37,8 @@ struct CatalogueLine
         return index < qsizetype(words.size()) ? words[size_t(index)] : QStringView();
     }
     bool has(QStringView word) const;
+    // Refuses the line: the error names its number.
+    [[noreturn]] void fail(const char *what) const;
     std::span<const QStringView> from(qsizetype index) const
     {
         return index < qsizetype(words.size()) ? words.subspan(size_t(index)) : std::span<const QStringView>();

@@ -9,11 +9,6 @@ namespace {
 using soap::ElementFlag;
 using soap::ElementFlags;
 
-[[noreturn]] void fail(const CatalogueLine &line, const char *what)
-{
-    throw std::runtime_error(std::string("catalogue line ") + std::to_string(line.number) + ": " + what);
-}
-
 ElementFlags flagsOf(std::span<const QStringView> words)
 {
     ElementFlags flags;
@@ -95,7 +90,7 @@ std::vector<const CatalogueLine *> registerInterfaces(
                     {blocks.back().entry.methods.last().name, resolver.intern(line.word(1)), {},
                         attributes == u"-" ? QString() : attributes.toString(), flagsOf(line.from(3))});
             } else {
-                fail(line, "unexpected indented line");
+                line.fail("unexpected indented line");
             }
             continue;
         }
@@ -106,7 +101,7 @@ std::vector<const CatalogueLine *> registerInterfaces(
         } else if (word == u"use") {
             uses.push_back(&line);
         } else if (blocks.empty()) {
-            fail(line, "operation before any interface");
+            line.fail("operation before any interface");
         } else if (word == u"op") {
             soap::Operation operation;
             operation.name = resolver.intern(line.word(1));
@@ -119,7 +114,7 @@ std::vector<const CatalogueLine *> registerInterfaces(
                 {resolver.intern(line.word(1)), {}, line.word(2).toString(), flagsOf(line.from(3))});
             child = Child::Method;
         } else {
-            fail(line, "unknown line");
+            line.fail("unknown line");
         }
     }
     closeOperation();

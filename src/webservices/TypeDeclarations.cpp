@@ -8,11 +8,6 @@ namespace {
 
 using soap::ElementFlag;
 
-[[noreturn]] void fail(const CatalogueLine &line, const char *what)
-{
-    throw std::runtime_error(std::string("catalogue line ") + std::to_string(line.number) + ": " + what);
-}
-
 MemberRule ruleOf(const CatalogueLine &line)
 {
     const QStringView rule = option(line, u"rule");
@@ -43,7 +38,7 @@ soap::ElementFlags flagOf(QStringView word)
 MemberDecl memberOf(const CatalogueLine &line, StringPool &pool)
 {
     if (line.words.size() < 2)
-        fail(line, "member without type");
+        line.fail("member without type");
     MemberDecl member{pool.intern(line.words[0]), line.words[1], {}, {}};
     for (QStringView word : line.from(2)) {
         if (word.startsWith(u"item="))
@@ -84,7 +79,7 @@ std::vector<const CatalogueLine *> TypeDeclarations::read(const Catalogue &catal
         const QStringView key = line.word(1);
         const qsizetype colon = key.lastIndexOf(u':');
         if (colon <= 0)
-            fail(line, "type without namespace key");
+            line.fail("type without namespace key");
         TypeDecl &decl = m_decls.emplace_back();
         decl.kind = kind;
         decl.nsKey = pool.intern(key.left(colon));

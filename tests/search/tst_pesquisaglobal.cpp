@@ -58,6 +58,9 @@ private Q_SLOTS:
         QTest::newRow("Finalizado por") << "RadioButton3"
                                         << "joÃo"
                                         << "%JOÃO" << 2;
+        QTest::newRow("lower-case accents raised as the database raises the column") << "RadioButton3"
+                                                                                  << "joão"
+                                                                                  << "%JOÃO" << 2;
         QTest::newRow("a quote is only text") << "RadioButton1"
                                               << "d'avila"
                                               << "%D'AVILA%" << 1;
@@ -76,7 +79,7 @@ private Q_SLOTS:
             initialRows = d.Query->recordCount();
             QTest::mouseClick(d.findChild<QRadioButton *>(mode), Qt::LeftButton);
             d.Word_Search->setFocus();
-            QTest::keyClicks(d.Word_Search, text);
+            d.Word_Search->insert(text); // as pasted: QTest types no lower-case accented letter
             QTest::keyClick(d.Word_Search, Qt::Key_Return);
             seenBound = d.Query->paramByName("WordSearch").value().toString();
             seenRows = d.Query->recordCount();
@@ -151,6 +154,11 @@ private Q_SLOTS:
         QTest::newRow("the caller's order by that very column: none") << "select a from t ORDER BY \"A\"\r\n"
                                                                       << "A"
                                                                       << "select a from t ";
+        // U+0130 lowers to two characters: the cut is made where the words are in the statement itself.
+        QTest::newRow("a letter whose lower case is longer")
+            << "select a from t where b <> '\u0130\u0130\u0130\u0130' order by \"A\" ASC /* ORDER ASC */\r\n"
+            << "A"
+            << "select a from t  where b <> '\u0130\u0130\u0130\u0130' order by \"A\" DESC /* ORDER DESC */";
         QTest::newRow("quotes in the name doubled") << "select 1 from t\r\n"
                                                     << "A\"B"
                                                     << "select 1 from t\r\n order by \"A\"\"B\" ASC /* ORDER ASC */";

@@ -255,9 +255,13 @@ private Q_SLOTS:
         QTest::newRow("_ typed is a wildcard, Idêntico keeps case") << 1 << "Contendo"
                                                                     << "I"
                                                                     << "MERCADO_S" << QStringList{"6"};
-        QTest::newRow("Maiúsculas: lower-case accents do not match") << 1 << "Contendo"
-                                                                     << "U"
-                                                                     << "são" << none;
+        // The typed text is raised (lowered) as the database raises (lowers) the column: every letter.
+        QTest::newRow("Maiúsculas: lower-case accents match") << 1 << "Contendo"
+                                                              << "U"
+                                                              << "são" << QStringList{"2", "6"};
+        QTest::newRow("Minúsculas: capital accents match") << 1 << "Iniciado"
+                                                           << "L"
+                                                           << "FRIGORÍFICO ÉBANO" << QStringList{"5"};
         QTest::newRow("Maiúsculas: accents typed in capitals match") << 1 << "Contendo"
                                                                      << "U"
                                                                      << "SÃO" << QStringList{"2", "6"};

@@ -198,6 +198,10 @@ private Q_SLOTS:
     void nilAndEmptyParameters_data();
     void nilAndEmptyParameters();
     void textNotRepresentableInLatin1IsRefused();
+    void textXmlCannotCarryIsRefused_data();
+    void textXmlCannotCarryIsRefused();
+    void carriageReturnTravels_data();
+    void carriageReturnTravels();
     void xmlDocumentMemberKeepsItsMarkup();
     void faultIsRead();
     void faultDetailKeepsItsMarkup_data();
@@ -410,6 +414,53 @@ void EnvelopesTest::textNotRepresentableInLatin1IsRefused()
             values(QString("usuário"), QString("€"), QString("c"))));
 }
 
+void EnvelopesTest::textXmlCannotCarryIsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named"); // in the error
+    QTest::newRow("group separator of a GS1 barcode") << QString("(01)0789\u001d(10)L1") << "U+001D at position 9";
+    QTest::newRow("NUL") << QString(QChar(0)) << "U+0000";
+    QTest::newRow("U+FFFE") << QString(QChar(0xFFFE)) << "U+FFFE";
+    QTest::newRow("a lone surrogate") << QString("a") + QChar(0xD800) + "b" << "U+D800";
+}
+
+void EnvelopesTest::textXmlCannotCarryIsRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    for (const char *interface : {"ICargas", "ATMWebSvrPortType"}) {
+        const bool cargas = QByteArray(interface) == "ICargas";
+        try {
+            soap::buildRequest(interfaceNamed(interface), cargas ? u"ConsultarCargaAtivaPorNumero" : u"listaErros",
+                cargas ? values(text) : values(QString("u"), text, QString("c")));
+            QFAIL("request built");
+        } catch (const std::invalid_argument &error) {
+            QVERIFY2(QString(error.what()).contains(named), error.what());
+            QVERIFY2(QString(error.what()).contains(cargas ? "numeroCarga" : "senha"), error.what());
+        }
+    }
+}
+
+void EnvelopesTest::carriageReturnTravels_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("document") << "ICargas" << "ConsultarCargaAtivaPorNumero";
+    QTest::newRow("rpc, ISO-8859-1") << "ATMWebSvrPortType" << "listaErros";
+}
+
+void EnvelopesTest::carriageReturnTravels()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, operation);
+    const QString text = "linha 1\r\nlinha 2\rfim\r";
+    const soap::InterfaceEntry &entry = interfaceNamed(interface);
+    const soap::Request request = soap::buildRequest(entry, operation, values(text, text, text));
+    QVERIFY(request.envelope.contains("linha 1&#13;\nlinha 2&#13;fim&#13;"));
+    const std::vector<Value> back = soap::readRequest(entry, operation, request.envelope);
+    QCOMPARE(describe(back[0]), describe(Value(text)));
+}
+
 void EnvelopesTest::faultIsRead()
 {
     const QByteArray envelope = R"(<?xml version="1.0"?>
@@ -436,8 +487,12 @@ void EnvelopesTest::faultDetailKeepsItsMarkup_data()
            "({urn:erro}Campo[nome=a&b]('Peso < 0') "
            "{urn:padrao}Tipo[{http://www.w3.org/2001/XMLSchema-instance}type=e:Codigo]() "
            "{urn:item}Item[]({}sem[]()))";
+    // Each element declares only what it uses: here the default namespace, not "e".
     QTest::newRow("two elements and text") << QByteArray("\n  <a/> entre <b>x</b>\n")
-                                           << "{urn:padrao}a[e=urn:erro]() ' entre ' {urn:padrao}b[e=urn:erro]('x')";
+                                           << "{urn:padrao}a[]() ' entre ' {urn:padrao}b[]('x')";
+    QTest::newRow("prefix used first in an inner element's text")
+        << QByteArray("<a><b>e:Codigo</b><c e:x='1'/></a>")
+        << "{urn:padrao}a[]({urn:padrao}b[]('e:Codigo') {urn:padrao}c[{urn:erro}x=1]())";
     QTest::newRow("text only") << QByteArray(" só &amp; texto ") << "'só & texto'";
     QTest::newRow("empty") << QByteArray() << "";
 }
@@ -648,39 +703,39 @@ void EnvelopesTest::hostileResponses_data()
 <s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><xmlResponse><xmlResult>&f;</xmlResult></xmlResponse></s:Body></s:Envelope>)")
         << "document type";
     QTest::newRow("undeclared entity") << "LeitorCarnesWS"
-                                       << "xml" << QByteArray("<xmlResponse><xmlResult>&f;</xmlResult></xmlResponse>")
+                                       << "xml" << QByteArray("<xmlResponse xmlns='%NS%'><xmlResult>&f;</xmlResult></xmlResponse>")
                                        << "xmlResult";
     QTest::newRow("missing required member") << "ISDMCep"
                                              << "ConsultaCep"
-                                             << QByteArray("<ConsultaCepResponse><return><item><cep>1</cep></item>"
+                                             << QByteArray("<ConsultaCepResponse xmlns='%NS%'><return><item><cep>1</cep></item>"
                                                            "</return></ConsultaCepResponse>")
                                              << "cod_munic";
     QTest::newRow("wrong type") << "SiviraFullWebServiceSoap"
                                 << "Autenticar"
-                                << QByteArray("<AutenticarResponse><AutenticarResult><Id>doze</Id>"
+                                << QByteArray("<AutenticarResponse xmlns='%NS%'><AutenticarResult><Id>doze</Id>"
                                               "</AutenticarResult></AutenticarResponse>")
                                 << "\"Id\"";
     QTest::newRow("int out of range") << "ISDM"
                                       << "XmlArmazenado"
                                       << QByteArray(
-                                             "<XmlArmazenadoResponse><return>256</return></XmlArmazenadoResponse>")
+                                             "<XmlArmazenadoResponse xmlns='%NS%'><return>256</return></XmlArmazenadoResponse>")
                                       << "\"return\"";
     QTest::newRow("unknown enumeration member")
         << "ICargas"
         << "BuscarCarga"
-        << QByteArray("<BuscarCargaResponse><BuscarCargaResult><Objeto><CargaIntegracao>"
+        << QByteArray("<BuscarCargaResponse xmlns='%NS%'><BuscarCargaResult><Objeto><CargaIntegracao>"
                       "<TipoPagamento>Fiado</TipoPagamento></CargaIntegracao>"
                       "</Objeto></BuscarCargaResult></BuscarCargaResponse>")
         << "TipoPagamento";
     QTest::newRow("missing out parameter")
         << "ISDM"
         << "AS_GetRecords"
-        << QByteArray("<AS_GetRecordsResponse><return>x</return><Params/><OwnerData/></AS_GetRecordsResponse>")
+        << QByteArray("<AS_GetRecordsResponse xmlns='%NS%'><return>x</return><Params/><OwnerData/></AS_GetRecordsResponse>")
         << "\"RecsOut\"";
     QTest::newRow("out parameter of the wrong type")
         << "ISDM"
         << "AS_ApplyUpdates"
-        << QByteArray("<AS_ApplyUpdatesResponse><return/><OwnerData/><ErrorCount>um</ErrorCount>"
+        << QByteArray("<AS_ApplyUpdatesResponse xmlns='%NS%'><return/><OwnerData/><ErrorCount>um</ErrorCount>"
                       "</AS_ApplyUpdatesResponse>")
         << "\"ErrorCount\"";
     QTest::newRow("fault detail 10,000 levels deep")
@@ -695,17 +750,95 @@ void EnvelopesTest::hostileResponses_data()
 <detail><e>&a;</e></detail></s:Fault></s:Body></s:Envelope>)")
         << "document type";
     QTest::newRow("missing required result") << "ISDMCep"
-                                             << "ConsultaCep" << QByteArray("<ConsultaCepResponse/>") << "\"return\"";
+                                             << "ConsultaCep" << QByteArray("<ConsultaCepResponse xmlns='%NS%'/>") << "\"return\"";
     QTest::newRow("other operation's response")
         << "ISDMCep"
         << "ConsultaCep" << QByteArray("<ConsultaEnderecoResponse/>") << "ConsultaCepResponse";
     QTest::newRow("malformed") << "ISDMCep"
-                               << "ConsultaCep" << QByteArray("<ConsultaCepResponse><return>") << "malformed";
+                               << "ConsultaCep" << QByteArray("<ConsultaCepResponse xmlns='%NS%'><return>") << "malformed";
     QTest::newRow("not an envelope") << "ISDMCep"
                                      << "ConsultaCep" << QByteArray("!<html><body>502 Bad Gateway</body></html>")
                                      << "Envelope";
     QTest::newRow("empty") << "ISDMCep"
                            << "ConsultaCep" << QByteArray("!") << "Premature end";
+
+    // Malformed or failed, though the result reads well: the whole document is read.
+    const QByteArray open = R"(!<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)";
+    const QByteArray result = "<xmlResponse xmlns='%NS%'><xmlResult>ok</xmlResult></xmlResponse>";
+    const QByteArray fault = "<s:Fault><faultcode>s:Server</faultcode><faultstring>falhou</faultstring></s:Fault>";
+    const QByteArray close = "</s:Body></s:Envelope>";
+    QTest::newRow("cut after the result") << "LeitorCarnesWS"
+                                          << "xml" << open + result << "malformed";
+    QTest::newRow("fault after the result") << "LeitorCarnesWS"
+                                            << "xml" << open + result + fault + close << "soap:Fault after";
+    QTest::newRow("a second body holding a fault")
+        << "LeitorCarnesWS"
+        << "xml" << open + result + "</s:Body><s:Body>" + fault + close << "soap:Body after soap:Body";
+    QTest::newRow("a second result") << "LeitorCarnesWS"
+                                     << "xml" << open + result + result + close << "a second \"xmlResponse\"";
+    QTest::newRow("a document type after the envelope")
+        << "LeitorCarnesWS"
+        << "xml" << open + result + close + "<!DOCTYPE x [<!ENTITY a 'b'>]>" << "document type";
+    QTest::newRow("a second root after the envelope")
+        << "LeitorCarnesWS"
+        << "xml" << open + result + close + "<s:Envelope xmlns:s='http://schemas.xmlsoap.org/soap/envelope/'/>"
+        << "malformed";
+    QTest::newRow("text after the envelope") << "LeitorCarnesWS"
+                                             << "xml" << open + result + close + "sobra" << "malformed";
+    QTest::newRow("a second faultstring")
+        << "LeitorCarnesWS"
+        << "xml"
+        << QByteArray("<s:Fault><faultcode>s:Server</faultcode><faultstring>a</faultstring><faultstring>b</faultstring>"
+                      "</s:Fault>")
+        << "two faultstring";
+
+    // Read silently wrong before.
+    QTest::newRow("rpc result by reference")
+        << "ISDMCep"
+        << "ConsultaCep"
+        << QByteArray("<ConsultaCepResponse xmlns='%NS%'><return href='#id0'/></ConsultaCepResponse>"
+                      "<multiRef id='id0'><item><cep>1</cep></item></multiRef>")
+        << "href";
+    QTest::newRow("nil for a required byte")
+        << "ISDM"
+        << "XmlArmazenado"
+        << QByteArray("<XmlArmazenadoResponse xmlns='%NS%' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>"
+                      "<return xsi:nil='true'/></XmlArmazenadoResponse>")
+        << "nil is not allowed";
+    QTest::newRow("nil for a required int member")
+        << "SiviraFullWebServiceSoap"
+        << "Autenticar"
+        << QByteArray("<AutenticarResponse xmlns='%NS%' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>"
+                      "<AutenticarResult><Id xsi:nil='true'/></AutenticarResult></AutenticarResponse>")
+        << "\"Id\": nil is not allowed";
+    QTest::newRow("rpc wrapper in another namespace")
+        << "ISDMCep"
+        << "ConsultaCep" << QByteArray("<ConsultaCepResponse xmlns='urn:outro'><return/></ConsultaCepResponse>")
+        << "urn:outro";
+    QTest::newRow("document wrapper without a namespace")
+        << "ICargas"
+        << "FecharCarga" << QByteArray("<FecharCargaResponse/>") << "FecharCargaResponse\" in namespace \"\"";
+
+    // The reader's own bounds.
+    QByteArray attributes = "<xmlResponse xmlns='%NS%'";
+    for (int i = 0; i < 200000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=''";
+    QTest::newRow("200,000 attributes on one element")
+        << "LeitorCarnesWS"
+        << "xml" << attributes + "><xmlResult>ok</xmlResult></xmlResponse>" << "more than 32 attributes";
+    QByteArray declarations;
+    for (int level = 0; level < 4; ++level) {
+        declarations += "<x";
+        for (int i = 0; i < 20; ++i)
+            declarations += " xmlns:p" + QByteArray::number(level) + "_" + QByteArray::number(i) + "='urn:p'";
+        declarations += ">";
+    }
+    QTest::newRow("80 namespace declarations in scope")
+        << "LeitorCarnesWS"
+        << "xml" << "<xmlResponse xmlns='%NS%'>" + declarations + "</x></x></x></x></xmlResponse>"
+        << "namespace declarations in scope";
+    QTest::newRow("UTF-32") << "LeitorCarnesWS"
+                            << "xml" << QByteArray("!\0\0\0<\0\0\0s", 9) << "encoding";
 }
 
 void EnvelopesTest::hostileResponses()
@@ -714,6 +847,7 @@ void EnvelopesTest::hostileResponses()
     QFETCH(QString, operation);
     QFETCH(QByteArray, body);
     QFETCH(QString, message);
+    body.replace("%NS%", interfaceNamed(interface).nameSpace.toUtf8());
     const QByteArray envelope = body.startsWith('!')
         ? body.mid(1)
         : R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)" + body
@@ -730,7 +864,7 @@ void EnvelopesTest::hostileResponses()
 void EnvelopesTest::oversizedResponseIsRefused()
 {
     const QByteArray head = R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)"
-                            "<xmlResponse><xmlResult>";
+                            "<xmlResponse xmlns='http://safetrace.invalid/LeitorCarnesWS'><xmlResult>";
     const QByteArray tail = "</xmlResult></xmlResponse></s:Body></s:Envelope>";
     const QByteArray envelope = head + QByteArray(100 * 1024 * 1024, 'x') + tail;
     QVERIFY_THROWS_EXCEPTION(

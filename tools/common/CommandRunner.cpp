@@ -3,6 +3,7 @@
 #include "erp/database/DevDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 #include "platform/settings/InstallationSettings.h"
 #include "session/DatabaseName.h"
 #include "session/OwnConnection.h"
@@ -26,7 +27,8 @@ int runCommand(const Tool &tool, Streams io, const QString &problem, const std::
     try {
         return run();
     } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
+        if (!db::isCancel(error)) // stopped by Ctrl+C: the tool's main says so
+            io.err << error.message() << '\n';
     } catch (const settings::SettingsError &error) {
         io.err << tool.name << ": " << error.message() << '\n';
     } catch (const std::exception &error) {

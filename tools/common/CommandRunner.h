@@ -29,8 +29,9 @@ struct Tool
 };
 
 // `problem` is what reading the arguments found wrong, empty when nothing; only then does `run` do
-// the work, whose exit status it returns. A database error is said in the database's words; a
-// settings error, or any other, after the tool's name.
+// the work, whose exit status it returns. A database error is said in the database's words (a
+// cancel, by Ctrl+C, is left for the tool's main to say); a settings error, or any other, after the
+// tool's name.
 int runCommand(const Tool &tool, Streams io, const QString &problem, const std::function<int()> &run);
 
 // The tool's commands by name. The first argument picks one and the rest go to it; "help" and

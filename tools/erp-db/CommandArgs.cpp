@@ -86,17 +86,28 @@ QString parseInit(const QStringList &args, InitArgs &init)
 
 QString parseGenerate(const QStringList &args, GenerateArgs &generate)
 {
-    const Options options = parse(
-        args, {QStringLiteral("boxes"), QStringLiteral("company")}, 1, QStringLiteral("generate takes one folder"));
+    const Options options = parse(args, {QStringLiteral("boxes"), QStringLiteral("company"), QStringLiteral("shipments")},
+        1, QStringLiteral("generate takes one folder"));
     if (!options.ok)
         return options.problem;
-    const std::optional<int> boxes = wholeNumber(lastValue(options, QStringLiteral("boxes")).value_or(QString()));
-    if (!boxes || *boxes < 1)
-        return QStringLiteral("--boxes needs a whole number of at least 1");
-    generate.boxes = *boxes;
+    const std::optional<QString> shipmentsText = lastValue(options, QStringLiteral("shipments"));
+    if (shipmentsText) {
+        const std::optional<int> shipments = wholeNumber(*shipmentsText);
+        if (!shipments || *shipments < 1)
+            return QStringLiteral("--shipments needs a whole number of at least 1");
+        generate.bulk.shipments = *shipments;
+    }
+    // One shipment needs its size; many take the default size unless told.
+    const std::optional<QString> boxesText = lastValue(options, QStringLiteral("boxes"));
+    if (boxesText || !shipmentsText) {
+        const std::optional<int> boxes = wholeNumber(boxesText.value_or(QString()));
+        if (!boxes || *boxes < 1)
+            return QStringLiteral("--boxes needs a whole number of at least 1");
+        generate.bulk.boxes = *boxes;
+    }
     if (const std::optional<QString> text = lastValue(options, QStringLiteral("company"))) {
-        generate.company = wholeNumber(*text);
-        if (!generate.company)
+        generate.bulk.company = wholeNumber(*text);
+        if (!generate.bulk.company)
             return QStringLiteral("--company needs a whole number");
     }
     generate.place = options.positional.first();

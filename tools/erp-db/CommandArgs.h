@@ -1,5 +1,7 @@
 #pragma once
 
+#include "erp/database/Generator.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,8 +21,7 @@ struct InitArgs
 struct GenerateArgs
 {
     QString place;
-    int boxes = 0;
-    std::optional<int> company;
+    erp::BulkShipments bulk;
 };
 
 // One statement of `erp-db sql` with where it runs and what is bound to it.

@@ -96,6 +96,9 @@ QString usage()
         "      alias's folder. Passwords already in the settings are reused; missing ones are generated.\n"
         "  erp-db generate DIR --boxes N [--company C]\n"
         "      Adds a shipment of N boxes departing today; prints its company and shipment number.\n"
+        "  erp-db generate DIR --shipments K [--boxes N] [--company C]\n"
+        "      Adds K shipments of N boxes each (1500 by default) in one transaction, the last departing\n"
+        "      today and the others on the days before, about 6000 boxes a day; prints the last one.\n"
         "  erp-db sql DIR STATEMENT [--param NAME=VALUE]... [--company C]\n"
         "  erp-db sql DIR [--param NAME=VALUE]... [--company C] -- STATEMENT\n"
         "      Runs one statement as the plug-in sends it, after the plug-in's after-connect sequence\n"
@@ -117,7 +120,7 @@ int generate(const QStringList &args, Streams io)
     GenerateArgs generate;
     return toolframe::runCommand(tool(), io, parseGenerate(args, generate), [&] {
         const QString dir = databaseFolder(generate.place, settings::InstallationSettings::load());
-        const erp::ShipmentRef ref = erp::generateShipment(dir, generate.boxes, generate.company);
+        const erp::ShipmentRef ref = erp::generateShipments(dir, generate.bulk);
         io.out << "CODIGO_EMPRESA\tSEQUENCIAL_ROMANEIO\n" << ref.company << '\t' << ref.shipment << '\n';
         return 0;
     });

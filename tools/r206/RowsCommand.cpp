@@ -3,6 +3,7 @@
 #include "ShipmentSession.h"
 
 #include "erp/database/TabularText.h"
+#include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
 
 namespace r206tool {
@@ -38,6 +39,8 @@ int rows(const QStringList &args, Streams io)
     return runShipmentCommand(usage(), io, parse(args, options), options, [&] {
         db::Query query;
         openShipmentRows(query, options);
+        // The rows may go to the terminal the progress line is on: it steps aside.
+        const db::PausedWork rowsOut;
         erp::writeTabular(io.out, query);
         io.out.flush();
         return 0;

@@ -3,6 +3,7 @@
 #include "ShipmentSession.h"
 
 #include "framework/QueryToSheet.h"
+#include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
 #include "platform/sheet/Workbook.h"
 
@@ -50,7 +51,7 @@ int xlsx(const QStringList &args, Streams io)
         workbook.sheet(0).setName(QStringLiteral("Relatório"));
         framework::writeQueryRows(query, workbook.sheet(0));
         workbook.setFileName(options.out);
-        workbook.save();
+        workbook.save([] { db::reportWork("Gravando o arquivo"); });
         return 0;
     });
 }

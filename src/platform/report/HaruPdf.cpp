@@ -3,6 +3,7 @@
 #include "FontMetrics.h"
 #include "PdfContent.h"
 #include "platform/app/LateLibrary.h"
+#include "platform/db/LongWork.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -213,6 +214,7 @@ public:
         m_pageWidth = document.setup.pageWidth() * pointsPerMm;
         m_pageHeight = document.setup.pageHeight() * pointsPerMm;
         for (Page &page : document.pages) {
+            db::reportWork(writingPage, page.number, qint64(document.pages.size()));
             m_page = haru().HPDF_AddPage(m_doc.get());
             if (!m_page)
                 return false;

@@ -5,6 +5,8 @@
 #include "Paging.h"
 #include "Sums.h"
 
+#include "platform/db/LongWork.h"
+
 #include <QHash>
 #include <QStringList>
 #include <optional>
@@ -113,6 +115,7 @@ void Layouter::placeAt(RenderedBand band, double top)
 
 void Layouter::place(RenderedBand band)
 {
+    db::reportWork("Paginando... página %1", qint64(m_doc.pages.size()));
     if (!bandFits(m_y, band.height, contentLimit(), m_pageHasContent)) {
         finishPage();
         startPage();
@@ -150,6 +153,8 @@ void Layouter::finishPage()
 {
     const PageSetup &p = m_design.page;
     placeAt(render(m_design.pageFooter), p.pageHeight() - p.marginBottom - m_design.pageFooter.height);
+    if (m_events.pageDone)
+        m_events.pageDone(m_doc);
 }
 
 void Layouter::openGroups(int from)

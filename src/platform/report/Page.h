@@ -3,6 +3,7 @@
 // A laid-out report: what each page draws, in millimetres from the paper's top left.
 
 #include "Design.h"
+#include "DocumentInfo.h"
 
 #include <QRectF>
 #include <QStringList>
@@ -43,9 +44,13 @@ struct Page
     std::vector<DrawItem> items;
 };
 
+// The step an output reports while it writes or prints the pages (db::reportWork).
+inline constexpr char writingPage[] = "Gravando página %1 de %2";
+
 struct Document
 {
     PageSetup setup;
+    DocumentInfo info;
     std::vector<Page> pages;
 };
 

@@ -15,6 +15,11 @@ void r206_setPrinterDocName(QPrinter *printer, const QString *name);
 void r206_setPrinterFullPage(QPrinter *printer, bool on);
 int r206_printerResolution(const QPrinter *printer);
 void r206_printerPageRange(const QPrinter *printer, int *from, int *to);
+void r206_printerChoice(const QPrinter *printer, report::print::Choice *choice);
+void r206_cupsQueues(QStringList *names);
+void r206_cupsQueueState(const QString *printer, report::print::QueueState *state);
+void r206_cupsSubmitPdf(const QString *printer, const QString *file, const QString *title,
+    const report::print::Choice *options, report::print::Submission *submission);
 
 namespace report::print {
 
@@ -40,7 +45,11 @@ QString moduleFile()
     X(r206_setPrinterDocName) \
     X(r206_setPrinterFullPage) \
     X(r206_printerResolution) \
-    X(r206_printerPageRange)
+    X(r206_printerPageRange) \
+    X(r206_printerChoice) \
+    X(r206_cupsQueues) \
+    X(r206_cupsQueueState) \
+    X(r206_cupsSubmitPdf)
 R206_LATE_FUNCTIONS(PrintModule, module, moduleFile(), R206_PRINT_FUNCTIONS)
 
 } // namespace
@@ -83,6 +92,34 @@ int resolution(const QPrinter *printer)
 void pageRange(const QPrinter *printer, int &from, int &to)
 {
     module().r206_printerPageRange(printer, &from, &to);
+}
+
+Choice choice(const QPrinter *printer)
+{
+    Choice chosen;
+    module().r206_printerChoice(printer, &chosen);
+    return chosen;
+}
+
+QStringList queues()
+{
+    QStringList names;
+    module().r206_cupsQueues(&names);
+    return names;
+}
+
+QueueState queueState(const QString &printer)
+{
+    QueueState state;
+    module().r206_cupsQueueState(&printer, &state);
+    return state;
+}
+
+Submission submitPdf(const QString &printer, const QString &file, const QString &title, const Choice &options)
+{
+    Submission submission;
+    module().r206_cupsSubmitPdf(&printer, &file, &title, &options, &submission);
+    return submission;
 }
 
 } // namespace report::print

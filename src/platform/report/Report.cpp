@@ -67,7 +67,7 @@ void Report::setBandBeforePrint(const QString &bandName, Event event)
     m_bandEvents.insert(bandName, std::move(event));
 }
 
-Document Report::layout()
+Document Report::layout(const std::function<void(const Document &)> &pageDone)
 {
     NoRows none;
     Cursor &rows = m_cursor ? *m_cursor : none;
@@ -81,6 +81,7 @@ Document Report::layout()
         if (it != m_bandEvents.cend() && *it)
             (*it)(*this);
     };
+    events.pageDone = pageDone;
     FontMetrics metrics;
     m_running = true;
     struct Reset
@@ -88,17 +89,23 @@ Document Report::layout()
         bool &flag;
         ~Reset() { flag = false; }
     } reset{m_running};
-    return layoutReport(m_design, rows, metrics, events, m_today);
+    Document document = layoutReport(m_design, rows, metrics, events, m_today);
+    document.info = m_info;
+    return document;
 }
 
 void Report::print()
 {
+    m_printWarnings.clear();
     if (m_deviceType == QLatin1String("PDFFile")) {
-        PdfFileOutput(m_textFileName).write(layout());
+        PdfFileOutput output(m_textFileName, PdfFileOutput::Writer::Direct, m_pdfForm);
+        output.write(layout());
+        m_printWarnings = output.warnings();
     } else if (m_deviceType == QLatin1String("Printer")) {
         PrinterOutput(m_dialogParent).write(layout());
     } else if (m_deviceType == QLatin1String("Screen") && m_screen) {
-        m_screen->write(layout());
+        Output *screen = m_screen;
+        screen->write(layout([screen](const Document &document) { screen->pagesSoFar(document); }));
     }
 }
 

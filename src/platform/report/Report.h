@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
 namespace report {
@@ -53,14 +54,23 @@ public:
     void setScreen(Output *screen) { m_screen = screen; }
     // Parent of the print dialog.
     void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
+    // What a PDF of the report says about itself (title, author, ...), and its form.
+    void setDocumentInfo(DocumentInfo info) { m_info = std::move(info); }
+    const DocumentInfo &documentInfo() const { return m_info; }
+    void setPdfForm(PdfForm form) { m_pdfForm = form; }
+    PdfForm pdfForm() const { return m_pdfForm; }
     // The current date for the date variable; today when not set.
     void setToday(QDate date) { m_today = date; }
 
-    // Lays the report out into pages, running its events.
-    Document layout();
+    // Lays the report out into pages, running its events; `pageDone` is told of each page as it is
+    // complete. Work is reported as it goes (see layoutReport): the cancel error stops it.
+    Document layout(const std::function<void(const Document &)> &pageDone = {});
     // Lays it out and sends it to its device. An unknown device or "Screen" without a screen prints
-    // nothing; errors of the device travel on.
+    // nothing; errors of the device travel on. "Screen" is shown the pages as they are laid out.
     void print();
+    // What the last print wrote but could not write faithfully (characters no font has), for the
+    // caller to pass on; empty when all went in as it was.
+    const QStringList &printWarnings() const { return m_printWarnings; }
 
 private:
     Design m_design;
@@ -70,9 +80,12 @@ private:
     QHash<QString, Event> m_bandEvents;
     QString m_deviceType = QStringLiteral("Screen");
     QString m_textFileName;
+    QStringList m_printWarnings;
     Output *m_screen = nullptr;
     QWidget *m_dialogParent = nullptr;
     QDate m_today;
+    DocumentInfo m_info;
+    PdfForm m_pdfForm = PdfForm::Plain;
 };
 
 } // namespace report

@@ -41,9 +41,27 @@ void Viewer::setReport(Report *report)
 
 void Viewer::write(Document document)
 {
+    m_layingOut = false;
     m_document = std::move(document);
     m_page = 0;
     gotoPage(1);
+}
+
+void Viewer::pagesSoFar(const Document &document)
+{
+    if (document.pages.empty())
+        return;
+    m_pagesSoFar = int(document.pages.size());
+    if (!m_layingOut) {
+        // Only the first page is kept: the whole document comes when it is complete.
+        m_layingOut = true;
+        m_document.setup = document.setup;
+        m_document.pages.assign(1, document.pages.front());
+        m_page = 0;
+        gotoPage(1);
+        return;
+    }
+    showPageStatus();
 }
 
 void Viewer::setZoomSetting(ZoomSetting setting)
@@ -69,12 +87,20 @@ void Viewer::gotoPage(int pageNo)
     applyZoom();
     if (changed)
         Q_EMIT pageChanged();
-    setStatus(QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
+    showPageStatus();
+}
+
+void Viewer::showPageStatus()
+{
+    if (m_layingOut)
+        setStatus(QStringLiteral("Página %1 de %2+ (paginando...)").arg(m_page).arg(m_pagesSoFar));
+    else
+        setStatus(QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
 }
 
 void Viewer::print()
 {
-    if (!m_document.pages.empty())
+    if (!m_document.pages.empty() && !m_layingOut)
         PrinterOutput(this).write(m_document); // a copy: the pages stay shown
 }
 

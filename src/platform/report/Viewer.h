@@ -29,6 +29,10 @@ public:
     Report *report() const { return m_report; }
     // Takes the laid-out pages (the report's "Screen" device) and shows the first.
     void write(Document document) override;
+    // Shows the first page as soon as it is laid out; the status tells how many are ready while the
+    // rest are still being laid out.
+    void pagesSoFar(const Document &document) override;
+    bool layingOut() const { return m_layingOut; }
     const Document &document() const { return m_document; }
 
     void setZoomSetting(ZoomSetting setting);
@@ -45,7 +49,8 @@ public:
     void priorPage() { gotoPage(m_page - 1); }
     void nextPage() { gotoPage(m_page + 1); }
     void lastPage() { gotoPage(pageCount()); }
-    // "Página n de m", empty before anything was laid out.
+    // "Página n de m", empty before anything was laid out; "Página n de m+ (paginando...)" while
+    // more pages are being laid out.
     QString status() const { return m_status; }
 
     // Prints the pages shown through the system print dialog.
@@ -64,6 +69,7 @@ protected:
 private:
     void applyZoom();
     void setStatus(const QString &text);
+    void showPageStatus();
 
     QPointer<Report> m_report;
     Document m_document;
@@ -73,6 +79,8 @@ private:
     double m_zoom = 100;
     int m_page = 0;
     QString m_status;
+    bool m_layingOut = false;
+    int m_pagesSoFar = 0;
 };
 
 } // namespace report

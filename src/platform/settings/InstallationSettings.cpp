@@ -235,6 +235,19 @@ void InstallationSettings::setOdbcAlias(const QString &alias, const OdbcAlias &o
     m_otherSections.append({section, entries});
 }
 
+std::optional<QString> InstallationSettings::otherValue(const QString &section, const QString &key) const
+{
+    const QString wanted = section.trimmed().toLower();
+    for (const auto &[name, entries] : m_otherSections) {
+        if (name != wanted)
+            continue;
+        for (const auto &[entryKey, value] : entries)
+            if (entryKey.compare(key, Qt::CaseInsensitive) == 0)
+                return value;
+    }
+    return std::nullopt;
+}
+
 qint64 InstallationSettings::effectiveClockOffsetSeconds() const
 {
     if (const auto fromEnvironment = wholeNumber(qEnvironmentVariable("R206_CLOCK_OFFSET")))

@@ -82,6 +82,10 @@ public:
     std::optional<OdbcAlias> odbcAlias(const QString &alias) const;
     void setOdbcAlias(const QString &alias, const OdbcAlias &odbc);
 
+    // A key of a section this class gives no meaning of its own (e.g. a host program's [host]), as
+    // written; section and key match without regard to case, the first occurrence counting.
+    std::optional<QString> otherValue(const QString &section, const QString &key) const;
+
     // The SYSDATE clock offset in force: R206_CLOCK_OFFSET when it holds a whole number of seconds,
     // else the file's value. Throws SettingsError when it would put SYSDATE outside the years 1 to
     // 9999, as load() does for the file's value.

@@ -111,11 +111,16 @@ Worksheet &Workbook::add()
     return *m_sheets.back();
 }
 
-void Workbook::save()
+void Workbook::save(const std::function<void()> &beforeWriting)
 {
     XlsxWriter writer(m_fileName);
-    for (const auto &sheet : m_sheets)
+    for (const auto &sheet : m_sheets) {
+        if (beforeWriting)
+            beforeWriting();
         sheet->writeTo(writer);
+    }
+    if (beforeWriting)
+        beforeWriting();
     writer.commit();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -69,8 +70,10 @@ public:
     void setFileName(const QString &fileName) { m_fileName = fileName; }
 
     // Writes every sheet to fileName(), replacing the file only once the new one is complete. The
-    // cells stay, so a later save writes them again. Throws SheetError.
-    void save();
+    // cells stay, so a later save writes them again. Throws SheetError. `beforeWriting` runs before
+    // each sheet is written and once more before the old file is replaced: what it throws leaves
+    // the old file as it was and no temporary file.
+    void save(const std::function<void()> &beforeWriting = {});
 
 private:
     std::vector<std::unique_ptr<Worksheet>> m_sheets;

@@ -4,10 +4,12 @@
 #include "SheetError.h"
 
 #include "platform/app/LateLibrary.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/format/FormatSettings.h"
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -144,10 +146,16 @@ void XlsxWriter::commit()
         addSheet(QStringLiteral("Planilha1")); // a workbook holds at least one sheet
     lxw_workbook *book = m_book;
     m_book = nullptr;
+    // The library's own codes say only which step failed (the zip file); the system says why.
+    errno = 0;
     const lxw_error error = xlsx().workbook_close(book);
-    if (error != LXW_NO_ERROR)
-        throw SheetError(QStringLiteral("Cannot write '%1': %2")
-                .arg(m_target.target(), QString::fromUtf8(xlsx().lxw_strerror(error))));
+    const int reason = errno;
+    if (error != LXW_NO_ERROR) {
+        QString why = QString::fromUtf8(xlsx().lxw_strerror(error));
+        if (reason != 0)
+            why = files::systemErrorText(reason) + QStringLiteral(" (") + why + QLatin1Char(')');
+        throw SheetError(QStringLiteral("Cannot write '%1': %2").arg(m_target.target(), why));
+    }
     m_target.commit();
 }
 

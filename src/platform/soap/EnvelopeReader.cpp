@@ -1,5 +1,6 @@
 #include "platform/soap/EnvelopeReader.h"
 
+#include "platform/soap/MarkupBounds.h"
 #include "platform/soap/XmlNames.h"
 
 namespace soap {
@@ -10,8 +11,16 @@ Fault readFault(ValueReader &reader, QXmlStreamReader &xml, int depth)
 {
     reader.enterScope();
     Fault fault;
+    QStringList seen;
     while (reader.nextChild(depth)) {
         const QString name = xml.name().toString();
+        const bool known = name == QLatin1String("detail") || name == QLatin1String("faultcode")
+            || name == QLatin1String("faultstring") || name == QLatin1String("faultactor");
+        // Two of them would leave the caller reading one, or both run together.
+        if (known && seen.contains(name))
+            reader.fail(QStringLiteral("fault with two %1 elements").arg(name));
+        if (known)
+            seen.append(name);
         if (name == QLatin1String("detail")) {
             const qsizetype mark = reader.enterScope();
             fault.detail = reader.readInnerXml(depth + 1).trimmed();
@@ -46,6 +55,11 @@ Fault readFault(ValueReader &reader, QXmlStreamReader &xml, int depth)
     return fault;
 }
 
+bool isEnvelopeElement(const QXmlStreamReader &xml, QLatin1String name)
+{
+    return xml.name() == name && xml.namespaceUri() == xmlns::envelope();
+}
+
 void expect(ValueReader &reader, QXmlStreamReader &xml, QLatin1String name)
 {
     if (xml.name() != name || xml.namespaceUri() != xmlns::envelope())
@@ -53,11 +67,14 @@ void expect(ValueReader &reader, QXmlStreamReader &xml, QLatin1String name)
 }
 
 // Walks to the first element inside soap:Body; the reader is then on it, at depth 2.
-void enterBody(ValueReader &reader, QXmlStreamReader &xml, qsizetype size)
+void enterBody(ValueReader &reader, QXmlStreamReader &xml, const QByteArray &envelope)
 {
+    const qsizetype size = envelope.size();
     if (size > kMaxEnvelopeBytes)
         throw EnvelopeError("envelope of " + std::to_string(size) + " bytes refused (more than "
             + std::to_string(kMaxEnvelopeBytes) + ")");
+    // Counted in the raw text first: the XML reader's own cost grows faster than the markup.
+    checkMarkupBounds(envelope);
     // The prolog: a document type declaration is refused by nextChild.
     if (!reader.nextChild(-1))
         reader.fail(QStringLiteral("empty envelope"));
@@ -78,10 +95,46 @@ void enterBody(ValueReader &reader, QXmlStreamReader &xml, qsizetype size)
         reader.fail(QStringLiteral("empty soap:Body"));
 }
 
-void expectWrapper(ValueReader &reader, QXmlStreamReader &xml, const QString &wrapper)
+void expectWrapper(ValueReader &reader, QXmlStreamReader &xml, const QString &wrapper, const QString &nameSpace)
 {
     if (xml.name() != wrapper)
         reader.fail(QStringLiteral("expected \"%1\", found \"%2\"").arg(wrapper, xml.name()));
+    if (xml.namespaceUri() != nameSpace)
+        reader.fail(QStringLiteral("\"%1\" in namespace \"%2\", expected \"%3\"")
+                        .arg(wrapper, xml.namespaceUri().left(200), nameSpace));
+}
+
+// After the first entry of the Body (the reader on its end element), the rest of the document: further
+// entries are skipped unless they are a Fault or the same message again, a second Body is refused,
+// and nothing but comments and processing instructions may follow the envelope. A document cut
+// anywhere is malformed.
+void readToEnd(ValueReader &reader, QXmlStreamReader &xml, const QString &wrapper)
+{
+    while (reader.nextChild(1)) {
+        if (isEnvelopeElement(xml, QLatin1String("Fault")))
+            reader.fail(QStringLiteral("soap:Fault after the first entry of soap:Body"));
+        if (xml.name() == wrapper)
+            reader.fail(QStringLiteral("a second \"%1\" in soap:Body").arg(wrapper));
+        reader.skipElement(2);
+    }
+    while (reader.nextChild(0)) {
+        if (isEnvelopeElement(xml, QLatin1String("Body")) || isEnvelopeElement(xml, QLatin1String("Header")))
+            reader.fail(QStringLiteral("soap:%1 after soap:Body").arg(xml.name()));
+        reader.skipElement(1);
+    }
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            reader.fail(QStringLiteral("an element after the envelope"));
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            reader.fail(QStringLiteral("document type declarations and entities are refused"));
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        reader.fail(QStringLiteral("malformed response: %1").arg(xml.errorString()));
 }
 
 } // namespace
@@ -91,14 +144,16 @@ Response readResponse(const InterfaceEntry &interface, QStringView operation, co
     const OperationElements elements = OperationElements::of(interface, operation);
     QXmlStreamReader xml(envelope);
     ValueReader reader(xml, elements.encoding);
-    enterBody(reader, xml, envelope.size());
+    enterBody(reader, xml, envelope);
 
     Response response;
-    if (xml.name() == QLatin1String("Fault") && xml.namespaceUri() == xmlns::envelope()) {
+    const QString wrapper = elements.operation->name + QStringLiteral("Response");
+    if (isEnvelopeElement(xml, QLatin1String("Fault"))) {
         response.fault = readFault(reader, xml, 2);
+        readToEnd(reader, xml, wrapper);
         return response;
     }
-    expectWrapper(reader, xml, elements.operation->name + QStringLiteral("Response"));
+    expectWrapper(reader, xml, wrapper, elements.interface->nameSpace);
     reader.enterScope();
     const bool hasResult = !elements.operation->result.isNone();
     bool found = false;
@@ -131,6 +186,7 @@ Response readResponse(const InterfaceEntry &interface, QStringView operation, co
     for (qsizetype i = 0; i < elements.parameters.size(); ++i)
         if (elements.returned(i) && !read[size_t(i)] && !elements.mayBeAbsent(i))
             reader.fail(QStringLiteral("element \"%1\" is missing").arg(elements.parameters[i].name));
+    readToEnd(reader, xml, wrapper);
     return response;
 }
 
@@ -139,8 +195,8 @@ std::vector<Value> readRequest(const InterfaceEntry &interface, QStringView oper
     const OperationElements elements = OperationElements::of(interface, operation);
     QXmlStreamReader xml(envelope);
     ValueReader reader(xml, elements.encoding);
-    enterBody(reader, xml, envelope.size());
-    expectWrapper(reader, xml, elements.operation->name);
+    enterBody(reader, xml, envelope);
+    expectWrapper(reader, xml, elements.operation->name, elements.interface->nameSpace);
     reader.enterScope();
     std::vector<Value> arguments(size_t(elements.parameters.size()));
     while (reader.nextChild(2)) {
@@ -153,6 +209,7 @@ std::vector<Value> readRequest(const InterfaceEntry &interface, QStringView oper
         else
             arguments[size_t(index)] = reader.readElement(elements.parameters[index], 3);
     }
+    readToEnd(reader, xml, elements.operation->name);
     return arguments;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/soap/Remotable.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -7,9 +8,15 @@ namespace soap {
 
 namespace {
 std::atomic<qint64> g_live{0};
+
+const Value &nil()
+{
+    static const Value none;
+    return none;
+}
 } // namespace
 
-Remotable::Remotable(const TypeEntry &type) : m_type(&type), m_slots(size_t(type.members.size()))
+Remotable::Remotable(const TypeEntry &type) : m_type(&type)
 {
     ++g_live;
 }
@@ -34,16 +41,72 @@ std::unique_ptr<Remotable> Remotable::create(const TypeRef &type)
     return std::make_unique<Remotable>(*entry);
 }
 
+void Remotable::checkPosition(int index) const
+{
+    if (index < 0 || index >= memberCount())
+        throw std::out_of_range("type " + m_type->xmlName.toStdString() + " has no member at position "
+            + std::to_string(index));
+}
+
+const Remotable::Slot *Remotable::find(int index) const
+{
+    checkPosition(index);
+    if (m_dense)
+        return &m_slots[size_t(index)];
+    const auto it = std::lower_bound(
+        m_slots.begin(), m_slots.end(), index, [](const Slot &slot, int member) { return slot.member < member; });
+    return it != m_slots.end() && it->member == index ? &*it : nullptr;
+}
+
+Remotable::Slot &Remotable::slot(int index)
+{
+    if (const Slot *found = find(index))
+        return const_cast<Slot &>(*found);
+    // Once a quarter of the members are reached, one slot each costs no more than the sorted ones.
+    if (int(m_slots.size()) + 1 >= std::max(8, memberCount() / 4)) {
+        std::vector<Slot> dense(static_cast<size_t>(memberCount()));
+        for (int i = 0; i < memberCount(); ++i)
+            dense[size_t(i)].member = i;
+        for (Slot &sparse : m_slots)
+            dense[size_t(sparse.member)] = std::move(sparse);
+        m_slots = std::move(dense);
+        m_dense = true;
+        return m_slots[size_t(index)];
+    }
+    const auto it = std::lower_bound(
+        m_slots.begin(), m_slots.end(), index, [](const Slot &slot, int member) { return slot.member < member; });
+    Slot made;
+    made.member = index;
+    return *m_slots.insert(it, std::move(made));
+}
+
+const Value &Remotable::at(int index) const
+{
+    const Slot *found = find(index);
+    return found ? found->value : nil();
+}
+
+Value &Remotable::at(int index)
+{
+    return slot(index).value;
+}
+
 void Remotable::setAt(int index, Value value)
 {
-    Slot &slot = m_slots.at(size_t(index));
-    slot.value = std::move(value);
-    slot.specified = true;
+    Slot &target = slot(index);
+    target.value = std::move(value);
+    target.specified = true;
+}
+
+bool Remotable::assignedAt(int index) const
+{
+    const Slot *found = find(index);
+    return found && found->specified;
 }
 
 bool Remotable::specifiedAt(int index) const
 {
-    return m_slots.at(size_t(index)).specified || !m_type->members.at(index).optional();
+    return assignedAt(index) || !m_type->members.at(index).optional();
 }
 
 qint64 Remotable::liveCount()

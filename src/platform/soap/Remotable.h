@@ -7,8 +7,10 @@
 
 namespace soap {
 
-// An instance of a registered complex type: one slot per member, in element order. An optional member
+// An instance of a registered complex type: a value per member, in element order. An optional member
 // is written only once assigned (its "specified" flag); a required member is always written.
+// Slots are made as members are reached, so an instance with few members assigned costs little even
+// when its class has hundreds (a response may hold very many such instances).
 class Remotable
 {
 public:
@@ -21,22 +23,23 @@ public:
     static std::unique_ptr<Remotable> create(const TypeRef &type);
 
     const TypeEntry &type() const { return *m_type; }
-    int memberCount() const { return int(m_slots.size()); }
+    int memberCount() const { return int(m_type->members.size()); }
 
     // By member name; an unknown name throws std::out_of_range naming it.
-    const Value &get(QStringView member) const { return m_slots[checkedIndex(member)].value; }
-    Value &get(QStringView member) { return m_slots[checkedIndex(member)].value; }
+    const Value &get(QStringView member) const { return at(checkedIndex(member)); }
+    Value &get(QStringView member) { return at(checkedIndex(member)); }
     // Stores the value and marks the member specified; the value held before is released.
     void set(QStringView member, Value value) { setAt(checkedIndex(member), std::move(value)); }
     // The stored test: false for an optional member never assigned, always true for a required one.
     bool isSpecified(QStringView member) const { return specifiedAt(checkedIndex(member)); }
 
-    const Value &at(int index) const { return m_slots[size_t(index)].value; }
-    Value &at(int index) { return m_slots[size_t(index)].value; }
+    // By position; a position outside the class throws std::out_of_range. A member never reached is nil.
+    const Value &at(int index) const;
+    Value &at(int index);
     void setAt(int index, Value value);
     bool specifiedAt(int index) const;
     // Whether the member was ever assigned (a required member too).
-    bool assignedAt(int index) const { return m_slots.at(size_t(index)).specified; }
+    bool assignedAt(int index) const;
 
     // Instances alive in the process: what the tests check destruction against.
     static qint64 liveCount();
@@ -44,13 +47,20 @@ public:
 private:
     struct Slot
     {
-        Value value;
+        int member = 0;
         bool specified = false;
+        Value value;
     };
     int checkedIndex(QStringView member) const;
+    void checkPosition(int index) const;
+    // The slot of a member, or null when it has none yet.
+    const Slot *find(int index) const;
+    Slot &slot(int index);
 
     const TypeEntry *m_type;
+    // Sparse (sorted by member) while few members are reached, then one per member in member order.
     std::vector<Slot> m_slots;
+    bool m_dense = false;
 };
 
 // A dynamic array of values of one item type; it owns its object items.

@@ -30,6 +30,23 @@ QString defaultLexical(Builtin builtin)
 
 } // namespace
 
+qsizetype firstCharacterXmlCannotCarry(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 ? c != 0x9 && c != 0xA && c != 0xD : c == 0xFFFE || c == 0xFFFF)
+            return i;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return i;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 QString lexicalForm(const Value &value, const TypeRef &type, const TypeEntry *named)
 {
     if (value.isNil())
@@ -122,8 +139,22 @@ void ValueWriter::writeScalar(const ElementInfo &element, const Value &value, co
     }
     writeTypeAttribute(element.type);
     const QString text = lexicalForm(value, element.type, named);
-    if (!text.isEmpty())
-        m_xml.writeCharacters(text);
+    if (const qsizetype bad = firstCharacterXmlCannotCarry(text); bad >= 0)
+        throw std::invalid_argument(
+            QStringLiteral("element \"%1\": the character U+%2 at position %3 cannot be carried by XML")
+                .arg(element.name, QString::number(text[bad].unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                .arg(bad + 1)
+                .toStdString());
+    // A carriage return travels as a reference: written as it is, the reader would make it a line feed.
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), from)) {
+        if (cr > from)
+            m_xml.writeCharacters(text.mid(from, cr - from));
+        m_xml.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    if (from < text.size())
+        m_xml.writeCharacters(from == 0 ? text : text.mid(from));
 }
 
 void ValueWriter::writeMarkup(const QString &markup)

@@ -32,6 +32,10 @@ private:
     QHash<QString, QString> m_prefixes;
 };
 
+// The position of the first character XML 1.0 cannot carry (control characters but tab, line feed and
+// carriage return; U+FFFE, U+FFFF; a lone surrogate), -1 when there is none.
+qsizetype firstCharacterXmlCannotCarry(QStringView text);
+
 // The lexical form of a scalar value (text, number, boolean, decimal, date-time, enumeration member).
 QString lexicalForm(const Value &value, const TypeRef &type, const TypeEntry *named);
 

@@ -9,6 +9,8 @@
 #include "platform/report/Report.h"
 #include "session/DatabaseName.h"
 
+#include <QRegularExpression>
+
 namespace r206 {
 
 QString titleCaption(const QString &rastreabilidade, const QString &dataEmissao)
@@ -20,6 +22,25 @@ QString titleCaption(const QString &rastreabilidade, const QString &dataEmissao)
 QString certificateCaption(const QString &certificado)
 {
     return QStringLiteral("1. Relacionado ao Relatório de Carga para Embasamento de Certificação: ") + certificado;
+}
+
+report::DocumentInfo documentInfo(const PrintRequest &request, const QString &empresaColumn)
+{
+    const QString shipment = QStringLiteral(" — Romaneio %1").arg(qlonglong(request.romaneio));
+    report::DocumentInfo info;
+    if (request.model == PrintModel::Sif) {
+        info.title = QStringLiteral("Relatório de Rastreabilidade")
+            + (request.rastreabilidade.isEmpty() ? QString() : QStringLiteral(" nº ") + request.rastreabilidade)
+            + shipment;
+        info.subject = QStringLiteral("R206 - Relatório de Embarque Rastreabilidade, modelo SIF");
+    } else {
+        info.title = QStringLiteral("Conferência Rastreabilidade Origem") + shipment;
+        info.subject = QStringLiteral("R206 - Relatório de Embarque Rastreabilidade, modelo Conferência");
+    }
+    static const QRegularExpression code(QStringLiteral("^\\(\\s*\\d+\\)\\s*"));
+    info.author = QString(empresaColumn).remove(code).trimmed();
+    info.creator = QStringLiteral("R206 " R206_SYSTEM_VERSION);
+    return info;
 }
 
 EmbarqueReport::EmbarqueReport(QObject *parent) : QObject(parent)
@@ -62,6 +83,8 @@ report::Report *EmbarqueReport::prepare(const PrintRequest &request)
     RB_Relatorio->setText(
         QStringLiteral("ppLabelRstrebilidade"), titleCaption(request.rastreabilidade, request.dataEmissao));
     RB_Relatorio->setText(QStringLiteral("ppLabelCertificado"), certificateCaption(request.certificado));
+    design->setDocumentInfo(documentInfo(
+        request, empty() ? QString() : Q_RelatorioEmbarque->fieldByName(QStringLiteral("EMPRESA")).asString()));
     return design;
 }
 

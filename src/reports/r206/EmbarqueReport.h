@@ -3,6 +3,8 @@
 // The production of the R206 report, shared by the window and the command-line tool: the main query,
 // the two designs, the product numbering, the captions typed by the user.
 
+#include "platform/report/DocumentInfo.h"
+
 #include <QObject>
 #include <QVariant>
 #include <memory>
@@ -36,6 +38,10 @@ struct PrintRequest
 QString titleCaption(const QString &rastreabilidade, const QString &dataEmissao);
 // "1. Relacionado ao Relatório de Carga para Embasamento de Certificação: " + certificate.
 QString certificateCaption(const QString &certificado);
+
+// What a PDF of the report says about itself: its title (the annex's number and the shipment), the
+// window as subject, the company (`empresaColumn`, the main query's "(code) name") as author.
+report::DocumentInfo documentInfo(const PrintRequest &request, const QString &empresaColumn);
 
 // Owns Q_RelatorioEmbarque (on "Data_Base"), RB_Relatorio and rb_conferencia, both reading the query.
 class EmbarqueReport : public QObject

@@ -3,7 +3,41 @@
 #include "platform/db/Query.h"
 #include "session/Lookups.h"
 
+#include <cmath>
+#include <optional>
+
 namespace r206 {
+
+namespace {
+// A company code as a whole number, whatever type the list's column gave it.
+std::optional<qint64> wholeNumber(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) >= 9.2e18)
+            return std::nullopt;
+        return qint64(number);
+    }
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 number = value.toString().toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+} // namespace
 
 QStringList empresaSql()
 {
@@ -171,8 +205,10 @@ QStringList relatorioEmbarqueColumns()
         QStringLiteral("LOTE"), QStringLiteral("ID_RASTREIO_ORIGEM"), QStringLiteral("ID_ORDEM_RECEBIMENTO")};
 }
 
-QString romaneioSearchSql(const QString &dateText, const QString &empresaText)
+QString romaneioSearchSql(const QString &dateText, const QVariant &empresa)
 {
+    const std::optional<qint64> code = wholeNumber(empresa);
+    const QString empresaText = code ? QString::number(*code) : QStringLiteral("NULL");
     QString literal = dateText;
     literal.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QStringLiteral("select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\", TRUNC(r.data) \"Data\", re.nome "

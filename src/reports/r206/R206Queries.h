@@ -22,9 +22,10 @@ QStringList relatorioEmbarqueSql();
 QStringList relatorioEmbarqueColumns();
 
 // The shipment search of the window: shipments of a company departing on a date, with their sales
-// region. The date text enters as one string literal (its single quotes doubled); the company text
-// is the company list's code as text.
-QString romaneioSearchSql(const QString &dateText, const QString &empresaText);
+// region. The date text enters as one string literal (its single quotes doubled); the company, the
+// company list's code, only as a whole number: anything else (no company, a text or a fraction
+// read from the list) is written NULL, which lists no shipment.
+QString romaneioSearchSql(const QString &dateText, const QVariant &empresa);
 
 // The name of the shipment's sales region, null when the shipment or its region is missing.
 QVariant regiaoRomaneio(double romaneio);

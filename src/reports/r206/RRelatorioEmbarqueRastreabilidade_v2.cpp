@@ -8,6 +8,7 @@
 #include "framework/NumEdit.h"
 #include "framework/Preview.h"
 #include "framework/ToolBarBand.h"
+#include "framework/WorkProgress.h"
 #include "platform/app/Abort.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/Guard.h"
@@ -208,11 +209,9 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::b_romaneioClick(QObject *)
     if (!m_pesquisa)
         return;
     edRomaneio->setFocus(Qt::OtherFocusReason);
-    const QVariant empresa = empresaEscolhida();
     // No company shown: the search lists nothing rather than another company's shipments.
-    const QString empresaText = empresa.isNull() ? QStringLiteral("NULL") : empresa.toString();
-    const QVariant chosen
-        = m_pesquisa->Open(romaneioSearchSql(AdrockDateTimeEdit1->Text(), empresaText), 1, 1, 1, search::pgWordSearch);
+    const QVariant chosen = m_pesquisa->Open(
+        romaneioSearchSql(AdrockDateTimeEdit1->Text(), empresaEscolhida()), 1, 1, 1, search::pgWordSearch);
     if (chosen.isNull() || !chosen.isValid())
         return;
     edRomaneio->setValue(chosen.toDouble());
@@ -238,7 +237,7 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::B_ImprimeClick(QObject *Sender)
     request.rastreabilidade = EdtRastreabilidade->text();
     request.dataEmissao = EdtDataEmissao->Text();
     request.certificado = EdtCertificado->text();
-    Relatorio = Relatorios->prepare(request);
+    Relatorio = framework::runWatched(this, [&] { return Relatorios->prepare(request); });
     if (Relatorios->empty()) {
         app::messageDlg(QString::fromUtf8(kNoDataMessage), app::MsgType::Information, app::Button::OK);
         app::silentAbort();
@@ -246,7 +245,7 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::B_ImprimeClick(QObject *Sender)
     if (Sender == B_Imprime) {
         Relatorio->setDeviceType(QStringLiteral("Printer"));
         Relatorio->setDialogParent(this);
-        Relatorio->print();
+        framework::runWatched(this, [this] { Relatorio->print(); });
         return;
     }
     Relatorio->setDeviceType(QStringLiteral("Screen"));

@@ -2,6 +2,7 @@
 #include "ReportJoins.h"
 
 #include "erp/database/DevDatabase.h"
+#include "erp/database/PlannerStatistics.h"
 #include "erp/database/Secrets.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -67,11 +68,14 @@ private Q_SLOTS:
     void generatedBoxesAllReachTheReport();
     void generatorRefusesBadRequests();
     void generatorFillsAnEmptyDatabase();
+    void bulkShipmentsAreTheShipmentsMadeOneByOne();
+    void cancelledBulkKeepsNothing();
     void loginChecksTheStoredDigest_data();
     void loginChecksTheStoredDigest();
     void aliasesAndClockOffsetComeFromTheSettings();
     void inconsistenciesArePerSession();
     void sharedInconsistencyTableOfAnOlderFolderBecomesPerSession();
+    void olderFolderLosesTheTracedLotIndexAndGetsStatistics();
 
 private:
     QTemporaryDir m_root;
@@ -300,6 +304,75 @@ void TestDevDatabase::generatorFillsAnEmptyDatabase()
     QCOMPARE(connection.run(QStringLiteral("SELECT \"orvel.permissao_empresa\"(?1)"), {ref.company}).value.toInt(), 1);
 }
 
+namespace {
+// Every row the generator writes, in key order, as text.
+QStringList shipmentRows(RawConnection &connection)
+{
+    QStringList rows;
+    const char *const tables[] = {"orvel_ven.romaneio", "orvel_ven.recepcao_produto", "orvel_ven.pedido",
+        "orvel_ven.item_pedido", "orvel_ven.item_pedido_lote", "orvel_pcp.lote_entrada",
+        "orvel_pcp.recepcao_item_rastreado"};
+    for (const char *table : tables) {
+        db::sqlite::Statement select(connection.db, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+        while (select.step()) {
+            QStringList cells{QLatin1String(table)};
+            for (int i = 0; i < select.columnCount(); ++i)
+                cells << (select.isNull(i) ? QStringLiteral("<null>") : select.text(i));
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+} // namespace
+
+// Many shipments in one transaction are the shipments that one call each would make, departing
+// about 6,000 boxes a day back from the last one.
+void TestDevDatabase::bulkShipmentsAreTheShipmentsMadeOneByOne()
+{
+    const QDate last(2026, 12, 10);
+    RawConnection bulk;
+    erp::BulkShipments request;
+    request.shipments = 9;
+    request.boxes = 1500;
+    request.lastDeparture = last;
+    QList<qint64> progress;
+    request.progress = [&](qint64 written, qint64 total) {
+        progress << written;
+        return total == 9 * 1500;
+    };
+    const erp::ShipmentRef lastRef = erp::generateShipments(bulk.db, request, QStringLiteral("ORVEL"));
+    QCOMPARE(progress.last(), 9 * 1500);
+    QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
+
+    RawConnection single;
+    erp::ShipmentRef ref;
+    for (int n = 0; n < 9; ++n) {
+        const QDate departure = last.addDays(-((8 - n) / 4)); // four 1,500-box shipments a day
+        ref = erp::generateShipment(single.db, 1500, std::nullopt, departure, QStringLiteral("ORVEL"));
+    }
+    QCOMPARE(lastRef.shipment, ref.shipment);
+    QCOMPARE(lastRef.company, ref.company);
+    const QStringList rows = shipmentRows(bulk);
+    QCOMPARE(rows.size(), shipmentRows(single).size());
+    QCOMPARE(rows, shipmentRows(single));
+    QCOMPARE(countOf(bulk, QStringLiteral("SELECT count(DISTINCT data_saida) FROM orvel_ven.romaneio")), 3);
+    QCOMPARE(countOf(bulk, QStringLiteral("SELECT count(*) FROM orvel_ven.romaneio WHERE data_saida = '2026-12-10'")), 4);
+}
+
+void TestDevDatabase::cancelledBulkKeepsNothing()
+{
+    RawConnection connection;
+    erp::BulkShipments request;
+    request.shipments = 5;
+    request.boxes = 500;
+    request.lastDeparture = QDate(2026, 12, 10);
+    request.progress = [](qint64 written, qint64) { return written < 1200; };
+    const QString message = messageOf([&] { erp::generateShipments(connection.db, request, QStringLiteral("ORVEL")); });
+    QVERIFY2(message.startsWith(QLatin1String("ORA-01013")), qPrintable(message));
+    QCOMPARE(countOf(connection, QStringLiteral("SELECT count(*) FROM orvel_ven.romaneio")), 0);
+    QCOMPARE(countOf(connection, QStringLiteral("SELECT count(*) FROM orvel_pcp.lote_entrada")), 0);
+}
+
 void TestDevDatabase::loginChecksTheStoredDigest_data()
 {
     QTest::addColumn<QString>("user");
@@ -456,6 +529,39 @@ void TestDevDatabase::sharedInconsistencyTableOfAnOlderFolderBecomesPerSession()
     insert.execSql();
     QCOMPARE(rows(one), 1);
     QCOMPARE(rows(other), 0);
+}
+
+// A folder made with an index on the lots' traced item and without statistics is brought up to
+// date by the first connection.
+void TestDevDatabase::olderFolderLosesTheTracedLotIndexAndGetsStatistics()
+{
+    QTemporaryDir root;
+    const QString dir = root.filePath(QStringLiteral("old"));
+    erp::createDatabase(dir, erp::Seed::None, m_demoCredentials);
+    const QString indexSql = QStringLiteral(
+        "SELECT sql FROM orvel_pcp.sqlite_master WHERE type = 'index' AND name = 'lote_entrada_rastreio'");
+    {
+        RawConnection raw(QStringLiteral("ORVEL"), dir);
+        QVERIFY(raw.run(indexSql).value.isNull());
+        QVERIFY(erp::keepsPlannerStatistics(raw.db));
+        QVERIFY(!raw.run(QStringLiteral("CREATE INDEX orvel_pcp.lote_entrada_rastreio ON lote_entrada (id_rastreio_origem)")).failed());
+        for (const QString &schema : erp::schemaNames())
+            QVERIFY(!raw.run(QStringLiteral("DROP TABLE %1.sqlite_stat1").arg(schema)).failed());
+        QVERIFY(!erp::keepsPlannerStatistics(raw.db));
+    }
+    const EnvironmentGuard settingsGuard("R206_SETTINGS");
+    const QString settingsPath = root.filePath(QStringLiteral("settings.ini"));
+    settings::InstallationSettings().save(settingsPath);
+    qputenv("R206_SETTINGS", QFile::encodeName(settingsPath));
+    db::Database database;
+    database.setParams(db::ParamList({QStringLiteral("SERVER NAME=") + dir, QStringLiteral("USER NAME=ORVEL"),
+                                      QStringLiteral("PASSWORD=") + m_demoCredentials.password}));
+    database.open();
+    database.close();
+    RawConnection raw(QStringLiteral("ORVEL"), dir);
+    QVERIFY(raw.run(indexSql).value.isNull());
+    QVERIFY(erp::keepsPlannerStatistics(raw.db));
+    QCOMPARE(countOf(raw, QStringLiteral("SELECT count(*) FROM orvel_ven.sqlite_stat1 WHERE stat = '6700 1'")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestDevDatabase)

@@ -106,7 +106,8 @@ void TestInstallationSettings::handWrittenFile()
     // It holds a password: private, or it would be refused.
     QVERIFY(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     file.write("# comment\n; another\n[Database]\n  user = consulta  \nrole_password=R0LE\nextra_key=kept\n"
-               "clock_offset_seconds=not a number\n[aliases]\nPROD=/a\nprod=/b\n[printing]\nprinter=Laser 1\n");
+               "clock_offset_seconds=not a number\n[aliases]\nPROD=/a\nprod=/b\n[printing]\nprinter=Laser 1\n"
+               "[Host]\n Default_Company = 2 \ndefault_company=5\n");
     file.close();
 
     InstallationSettings read = InstallationSettings::load(path);
@@ -114,6 +115,9 @@ void TestInstallationSettings::handWrittenFile()
     QCOMPARE(read.rolePassword, QStringLiteral("R0LE"));
     QCOMPARE(read.clockOffsetSeconds, qint64(0));
     QCOMPARE(read.folderForAlias(QStringLiteral("prod")), std::optional<QString>(QStringLiteral("/a"))); // first line wins
+    QCOMPARE(read.otherValue(QStringLiteral("host"), QStringLiteral("default_company")),
+        std::optional<QString>(QStringLiteral("2"))); // first line wins here too
+    QCOMPARE(read.otherValue(QStringLiteral("printing"), QStringLiteral("default_company")), std::nullopt);
 
     read.password = QStringLiteral("NEW");
     read.save(path);

@@ -3,6 +3,7 @@
 #include "erp/database/DevDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDiagnostics.h"
@@ -359,6 +360,43 @@ private Q_SLOTS:
         QCOMPARE(count(), 1);
         QVERIFY(!connection->inTransaction());
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, connection->commit());
+    }
+
+    // Watched, a statement's rows are fetched with the watcher asked between them: a stop cancels the
+    // statement in the driver (SQLCancel) with the cancel error, and the connection goes on working.
+    void watchedStatementStops_data()
+    {
+        QTest::addColumn<int>("stopAfter");
+        QTest::newRow("never") << 0;
+        QTest::newRow("first question") << 1;
+        QTest::newRow("fifth question") << 5;
+    }
+    void watchedStatementStops()
+    {
+        QFETCH(int, stopAfter);
+        struct Watcher : db::WorkWatcher
+        {
+            int stopAfter = 0;
+            int asked = 0;
+            bool keepGoing(const char *, qint64, qint64) override { return ++asked != stopAfter; }
+        } watcher;
+        watcher.stopAfter = stopAfter;
+        std::unique_ptr<db::Database> raw = connectRaw(QStringLiteral("RAW_SQLITE"));
+        db::odbc::OdbcConnection *connection = odbcOf(*raw);
+        const QString rows = QStringLiteral(
+            "with recursive c(x) as (select 1 union all select x + 1 from c where x < 20000) select x from c");
+        {
+            const db::WatchedWork watched(&watcher);
+            try {
+                QCOMPARE(qsizetype(connection->executeNative(rows).rows.size()), 20000);
+                QCOMPARE(stopAfter, 0);
+                QVERIFY(watcher.asked >= 20000 / 256);
+            } catch (const db::DatabaseError &error) {
+                QVERIFY2(db::isCancel(error), qPrintable(error.message()));
+                QCOMPARE(watcher.asked, stopAfter);
+            }
+        }
+        QCOMPARE(connection->executeNative(QStringLiteral("select 7")).rows.at(0).at(0).toLongLong(), 7);
     }
 
     // The link goes away behind the driver's back (as a dropped network does): the statement fails

@@ -1,5 +1,6 @@
 // The demo host opens the database it is told, or says why it cannot; it never makes one, and it
-// refuses settings whose passwords others may read.
+// refuses settings whose passwords others may read. Its login gives the session a company the user
+// may use, the one asked for or the settings' default, and says why it cannot.
 #include "erp/database/Installation.h"
 #include "platform/settings/InstallationSettings.h"
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void initTestCase();
     void opensWhatItIsToldOrSaysWhyNot_data();
     void opensWhatItIsToldOrSaysWhyNot();
+    void choosesTheSessionsCompany_data();
+    void choosesTheSessionsCompany();
 
 private:
     QTemporaryDir m_root;
@@ -95,6 +98,62 @@ void TestErpHost::opensWhatItIsToldOrSaysWhyNot()
     // Nothing made in the current folder, the installation's settings untouched.
     QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(contentOf(m_settingsPath), settingsBefore);
+}
+
+void TestErpHost::choosesTheSessionsCompany_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("defaultCompany"); // default_company in [host]; empty: no such line
+    QTest::addColumn<QString>("output");         // a line of standard output, or a part of standard error
+
+    QTest::newRow("first the user may use") << QStringList{} << "" << "company: 1";
+    QTest::newRow("--company") << QStringList{"--company", "2"} << "" << "company: 2";
+    QTest::newRow("settings' default") << QStringList{} << "2" << "company: 2";
+    QTest::newRow("--company over the settings") << QStringList{"--company", "1"} << "2" << "company: 1";
+    QTest::newRow("one the user may not use")
+        << QStringList{"--company", "3"} << "" << "the user ORVEL may not use company 3 (--company)";
+    QTest::newRow("no such company") << QStringList{"--company", "9"} << "" << "company 9 does not exist (--company)";
+    QTest::newRow("not a code") << QStringList{"--company", "1;drop"} << "" << "'1;drop' is not a company code";
+    QTest::newRow("settings' default the user may not use")
+        << QStringList{} << "3" << "the user ORVEL may not use company 3 (default_company in [host] of %S)";
+    QTest::newRow("settings' default not a code") << QStringList{} << "um" << "'um' is not a company code";
+}
+
+void TestErpHost::choosesTheSessionsCompany()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, defaultCompany);
+    QFETCH(QString, output);
+
+    const QByteArray settingsBefore = contentOf(m_settingsPath);
+    if (!defaultCompany.isEmpty()) {
+        QFile file(m_settingsPath);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\n[host]\ndefault_company=" + defaultCompany.toUtf8() + "\n");
+    }
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("R206_SETTINGS"), m_settingsPath);
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(ERP_HOST_EXECUTABLE), QStringList{"--smoke", "--db", m_database} + args);
+    QVERIFY(host.waitForFinished(60000));
+    {
+        QFile file(m_settingsPath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(settingsBefore);
+    }
+    const QString out = QString::fromUtf8(host.readAllStandardOutput());
+    const QString err = QString::fromUtf8(host.readAllStandardError());
+
+    if (output.startsWith(QLatin1String("company: "))) {
+        QVERIFY2(host.exitCode() == 0, qPrintable(err));
+        QVERIFY2(out.split(QLatin1Char('\n')).contains(output), qPrintable(out));
+        QVERIFY(out.contains(QLatin1String("parameter: DEFAULT COMPANY\n")));
+    } else {
+        QCOMPARE(host.exitCode(), 1);
+        QVERIFY2(err.contains(output.replace(QLatin1String("%S"), m_settingsPath)), qPrintable(err));
+        QVERIFY2(!out.contains(QLatin1String("parameter:")), qPrintable(out)); // the plug-in got no session
+    }
 }
 
 QTEST_GUILESS_MAIN(TestErpHost)

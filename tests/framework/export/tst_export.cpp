@@ -10,6 +10,7 @@
 #include "platform/sheet/XlsxReadBack.h"
 #include "support/ModalDriver.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -331,6 +332,33 @@ private Q_SLOTS:
             QCOMPARE(m_report->deviceType(), QString("PDFFile"));
             QCOMPARE(m_report->textFileName(), file(written));
         }
+        app::Application::instance().release(window);
+    }
+
+    // The archival choice gives the PDF/A-2b form (identification in the metadata, sRGB output
+    // intent); without it the PDF is the plain one.
+    void archivalPdf_data()
+    {
+        QTest::addColumn<bool>("archival");
+        QTest::newRow("archival") << true;
+        QTest::newRow("plain") << false;
+    }
+    void archivalPdf()
+    {
+        QFETCH(bool, archival);
+        TF_RelatorioExportar *window = exportWindow();
+        window->cxComboFormaExportar->setEditText("PDF");
+        window->cbArquivamento->setChecked(archival);
+        window->caminho->setText(file("anexo"));
+        Answers answers({"OK"});
+        window->B_Localiza->click();
+        QCOMPARE(answers.texts(), QStringList{kExported});
+        const QByteArray pdf = contents(file("anexo.pdf"));
+        QCOMPARE(pdf.contains("<pdfaid:part>2</pdfaid:part>"), archival);
+        QCOMPARE(pdf.contains("<pdfaid:conformance>B</pdfaid:conformance>"), archival);
+        QCOMPARE(pdf.contains("/OutputIntents"), archival);
+        QVERIFY(pdf.contains("<dc:language><rdf:Bag><rdf:li>pt-BR</rdf:li></rdf:Bag></dc:language>"));
+        QCOMPARE(m_report->pdfForm(), archival ? report::PdfForm::Archival : report::PdfForm::Plain);
         app::Application::instance().release(window);
     }
 

@@ -335,6 +335,43 @@ private Q_SLOTS:
         QCOMPARE(pdfInfo(file, "Title"), title);
     }
 
+    // Characters the design font lacks are drawn with an installed font that has them; those no
+    // font has become the missing-glyph mark and are named in a warning: nothing vanishes unsaid.
+    void charactersTheFontLacks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("warned"); // the code points named, empty for no warning
+        QTest::newRow("CJK product name") << "Picanha 牛肉 和牛" << "Picanha 牛肉 和牛" << "";
+        QTest::newRow("a character no font has") << "Lote \U0010FFFD fim" << "Lote \uFFFD fim" << "U+10FFFD";
+        // Emoji: drawn where an installed font has them (fontconfig, asked here on its own), marked else.
+        const bool emojiFont = !runTool("fc-list", {":charset=1f402:scalable=true:color=false", "file"}).trimmed().isEmpty();
+        QTest::newRow("emoji") << "Boi \U0001F402" << (emojiFont ? "Boi \U0001F402" : "Boi \uFFFD")
+                               << (emojiFont ? "" : "U+1F402");
+    }
+    void charactersTheFontLacks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, warned);
+        QVERIFY2(!runTool("fc-list", {":charset=725b", "file"}).trimmed().isEmpty(),
+            "no CJK font installed (scripts/setup installs fonts-wqy-microhei)");
+        Design d;
+        d.detail = {"Detail", 10, false, {label("t", text, 0, 0, 150, 5, arial(10))}};
+        const Document doc = layOut(d, 1);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("f.pdf");
+        PdfFileOutput out(file);
+        out.write(doc);
+        QCOMPARE(runTool("pdftotext", {file, "-"}).trimmed(), shown);
+        if (warned.isEmpty()) {
+            QCOMPARE(out.warnings(), QStringList());
+        } else {
+            QCOMPARE(out.warnings().size(), 1);
+            QVERIFY2(out.warnings().first().contains(warned), qPrintable(out.warnings().first()));
+        }
+    }
+
     // A target that cannot be written fails loudly and leaves nothing behind, for either writer.
     void unwritableTargetLeavesNothing_data()
     {

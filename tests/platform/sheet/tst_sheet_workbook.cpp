@@ -1,6 +1,7 @@
 // The spreadsheet component and the automation stand-in: what reaches the file, and that a failed
 // save leaves neither a file nor a changed one.
 #include "XlsxReadBack.h"
+#include "platform/files/SmallFileSystem.h"
 
 #include "platform/sheet/CellValues.h"
 #include "platform/sheet/ExcelApplication.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -136,6 +138,45 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(SheetError, book.sheet(0).setFloat(0, maxRows, 1));
         QVERIFY_THROWS_EXCEPTION(SheetError, book.sheet(0).setInteger(maxColumns, 0, 1));
         QVERIFY_THROWS_EXCEPTION(SheetError, book.sheet(1));
+    }
+
+    // A full disk says so (not "Unknown error"), and the old workbook stays whole.
+    void fullDiskIsNamed()
+    {
+        const QString mountPoint = file("small");
+        QVERIFY(QDir().mkpath(mountPoint));
+        const QString answer = smallfs::inSmallFileSystem(mountPoint, [&] {
+            const QString target = mountPoint + "/out.xlsx";
+            QFile old(target);
+            if (!old.open(QIODevice::WriteOnly) || old.write("the previous export") < 0)
+                return QString("cannot write the old file");
+            old.close();
+            QString error = "no error";
+            try {
+                Workbook book;
+                // Text that does not compress: far more than the 64 KiB there is room for.
+                for (int row = 0; row < 8000; ++row) {
+                    QString text;
+                    for (int part = 0; part < 3; ++part)
+                        text += QString::number(QRandomGenerator::global()->generate64(), 36);
+                    book.sheet(0).setText(0, row, text);
+                }
+                book.setFileName(target);
+                book.save();
+            } catch (const SheetError &e) {
+                error = e.message();
+            }
+            return error + " | " + QString::fromLatin1(contents(target)) + " | "
+                + QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).join(',');
+        });
+        if (answer.startsWith("SKIP: "))
+            QSKIP(qPrintable(answer.mid(6)));
+        const QStringList parts = answer.split(" | ");
+        QCOMPARE(parts.size(), 3);
+        QVERIFY2(parts.at(0).startsWith("Cannot write '" + mountPoint + "/out.xlsx': No space left on device"),
+            qPrintable(parts.at(0)));
+        QCOMPARE(parts.at(1), QString("the previous export"));
+        QCOMPARE(parts.at(2), QString("out.xlsx"));
     }
 
     // Each failure names its cause, leaves the file that was there byte for byte and no stray file.

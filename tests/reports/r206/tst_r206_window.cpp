@@ -193,7 +193,7 @@ private Q_SLOTS:
             static_cast<QDialog *>(modal)->reject();
         });
         w.b_romaneio->click();
-        QVERIFY(f.search->Query->sqlText().contains(r206::romaneioSearchSql("10/05/2024", "NULL")));
+        QVERIFY(f.search->Query->sqlText().contains(r206::romaneioSearchSql("10/05/2024", QVariant())));
         QCOMPARE(f.search->Query->recordCount(), 0);
 
         w.edRomaneio->setValue(10);
@@ -213,26 +213,31 @@ private Q_SLOTS:
     void searchStatementText_data()
     {
         QTest::addColumn<QString>("date");
-        QTest::addColumn<QString>("company");
+        QTest::addColumn<QVariant>("company");
         QTest::addColumn<QString>("statement");
         const QString head = "select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\", TRUNC(r.data) \"Data\", re.nome "
                              "\"Região de Venda\" from orvel_ven.romaneio r, orvel_fin.regiao_venda re where "
                              "r.sequencial_regiao_venda = re.sequencial_regiao_venda   and r.data_saida = ";
-        QTest::newRow("plain date") << "10/05/2024"
-                                    << "1" << head + "'10/05/2024'  and r.codigo_empresa = 1";
+        QTest::newRow("plain date") << "10/05/2024" << QVariant(1) << head + "'10/05/2024'  and r.codigo_empresa = 1";
         QTest::newRow("a quote inside the date text doubled")
-            << "10/05'2024"
-            << "123" << head + "'10/05''2024'  and r.codigo_empresa = 123";
+            << "10/05'2024" << QVariant(123LL) << head + "'10/05''2024'  and r.codigo_empresa = 123";
         QTest::newRow("a quote closing the literal cannot end it")
-            << "' or '1'='1"
-            << "1" << head + "''' or ''1''=''1'  and r.codigo_empresa = 1";
-        QTest::newRow("empty date box") << ""
-                                        << "2" << head + "''  and r.codigo_empresa = 2";
+            << "' or '1'='1" << QVariant(1) << head + "''' or ''1''=''1'  and r.codigo_empresa = 1";
+        QTest::newRow("empty date box") << "" << QVariant(2.0) << head + "''  and r.codigo_empresa = 2";
+        // Only a number is ever written as the company, whatever the list's column held.
+        QTest::newRow("no company") << "10/05/2024" << QVariant() << head + "'10/05/2024'  and r.codigo_empresa = NULL";
+        QTest::newRow("company code as text")
+            << "10/05/2024" << QVariant("7") << head + "'10/05/2024'  and r.codigo_empresa = 7";
+        QTest::newRow("text that is no number")
+            << "10/05/2024" << QVariant("1 or 1=1") << head + "'10/05/2024'  and r.codigo_empresa = NULL";
+        QTest::newRow("fraction") << "10/05/2024" << QVariant(1.5) << head + "'10/05/2024'  and r.codigo_empresa = NULL";
+        QTest::newRow("beyond any whole number")
+            << "10/05/2024" << QVariant(1e300) << head + "'10/05/2024'  and r.codigo_empresa = NULL";
     }
     void searchStatementText()
     {
         QFETCH(QString, date);
-        QFETCH(QString, company);
+        QFETCH(QVariant, company);
         QFETCH(QString, statement);
         QCOMPARE(r206::romaneioSearchSql(date, company), statement);
     }
@@ -271,7 +276,7 @@ private Q_SLOTS:
         w.edRomaneio->setFocus();
         QTest::keyClick(w.edRomaneio, Qt::Key_F3, modifiers);
         QVERIFY(driver.ran());
-        QVERIFY(f.search->Query->sqlText().contains(r206::romaneioSearchSql("10/05/2024", "1")));
+        QVERIFY(f.search->Query->sqlText().contains(r206::romaneioSearchSql("10/05/2024", QVariant(1))));
         shipments.sort();
         QCOMPARE(shipments, QStringList({"10", "12"})); // company 1's departures of that day
         QCOMPARE(w.edRomaneio->value(), 10.0);

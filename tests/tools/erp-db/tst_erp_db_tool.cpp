@@ -149,6 +149,8 @@ void TestErpDbTool::wrongUsage_data()
     QTest::newRow("unknown seed") << QStringList{QStringLiteral("init"), QStringLiteral("x"), QStringLiteral("--seed"), QStringLiteral("big")};
     QTest::newRow("no box count") << QStringList{QStringLiteral("generate"), QStringLiteral("x")};
     QTest::newRow("zero boxes") << QStringList{QStringLiteral("generate"), QStringLiteral("x"), QStringLiteral("--boxes"), QStringLiteral("0")};
+    QTest::newRow("zero shipments")
+        << QStringList{QStringLiteral("generate"), QStringLiteral("x"), QStringLiteral("--shipments"), QStringLiteral("0")};
     QTest::newRow("company not a number")
         << QStringList{QStringLiteral("generate"), QStringLiteral("x"), QStringLiteral("--boxes"), QStringLiteral("5"),
                        QStringLiteral("--company"), QStringLiteral("um")};
@@ -192,6 +194,28 @@ void TestErpDbTool::generatePrintsTheShipment()
     const Run byAlias = erpDb({QStringLiteral("generate"), settings().serverAlias, QStringLiteral("--boxes"), QStringLiteral("3")});
     QVERIFY2(byAlias.exitCode == 0, qPrintable(byAlias.err));
     QVERIFY(byAlias.out.startsWith(QLatin1String("CODIGO_EMPRESA\tSEQUENCIAL_ROMANEIO\n1\t")));
+
+    // Many shipments at once: the last is printed, each has its boxes, 1,500 unless told.
+    const auto lastShipment = [](const QString &out) {
+        return out.trimmed().section(QLatin1Char('\n'), -1).section(QLatin1Char('\t'), 1).toLongLong();
+    };
+    const qint64 last = lastShipment(byAlias.out);
+    QVERIFY(last > 0);
+    for (const bool boxesGiven : {true, false}) {
+        QStringList args{QStringLiteral("generate"), m_database, QStringLiteral("--shipments"), QStringLiteral("3")};
+        if (boxesGiven)
+            args << QStringLiteral("--boxes") << QStringLiteral("7");
+        const Run bulk = erpDb(args);
+        QVERIFY2(bulk.exitCode == 0, qPrintable(bulk.err));
+        const qint64 bulkLast = lastShipment(bulk.out);
+        QCOMPARE(bulkLast, last + (boxesGiven ? 3 : 6));
+        for (qint64 shipment = bulkLast - 2; shipment <= bulkLast; ++shipment) {
+            const QVariantList shipmentKeys{1, shipment};
+            QCOMPARE(connection.run(reportBoxCount(Lots::Traced), shipmentKeys).value.toLongLong()
+                         + connection.run(reportBoxCount(Lots::Untraced), shipmentKeys).value.toLongLong(),
+                boxesGiven ? 7 : 1500);
+        }
+    }
 }
 
 void TestErpDbTool::sqlPrintsTabularText()

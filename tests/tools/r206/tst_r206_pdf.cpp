@@ -2,11 +2,13 @@
 // empty result, wrong usage, and the file written whole or not at all.
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
+#include "OutputTargets.h"
 #include "platform/settings/InstallationSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -135,6 +137,48 @@ private Q_SLOTS:
         QCOMPARE(leftovers(dir.path(), {"r206.pdf"}), QStringList());
     }
 
+    // The PDF says what it is: the annex's title with the shipment, the company as author; the
+    // archival form identifies itself as PDF/A-2b and carries the sRGB output intent.
+    void saysWhatItIs_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("archival");
+        QTest::newRow("SIF") << QStringList{"--number", "RT-2026/0412"}
+                             << "Relatório de Rastreabilidade nº RT-2026/0412 — Romaneio 1001" << false;
+        QTest::newRow("SIF, archival") << QStringList{"--number", "RT-1", "--archival"}
+                                       << "Relatório de Rastreabilidade nº RT-1 — Romaneio 1001" << true;
+        QTest::newRow("Conferência, archival") << QStringList{"--archival", "--model", "conferencia"}
+                                               << "Conferência Rastreabilidade Origem — Romaneio 1001" << true;
+    }
+    void saysWhatItIs()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, title);
+        QFETCH(bool, archival);
+        QTemporaryDir dir;
+        const QString out = dir.filePath("r206.pdf");
+        const Run run = r206(pdfArgs(out, options));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QProcess info;
+        info.start(QStandardPaths::findExecutable("pdfinfo"), {out});
+        QVERIFY(info.waitForFinished());
+        const QString fields = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(fields.contains(QRegularExpression("^Title: +" + QRegularExpression::escape(title) + "$",
+                     QRegularExpression::MultilineOption)),
+            qPrintable(fields));
+        QVERIFY2(fields.contains(QRegularExpression("^Author: +Frigorífico Campos de Cima Ltda\\.$",
+                     QRegularExpression::MultilineOption)),
+            qPrintable(fields));
+        QVERIFY2(fields.contains(QRegularExpression("^Creator: +R206 ", QRegularExpression::MultilineOption)),
+            qPrintable(fields));
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.contains("<pdfaid:part>2</pdfaid:part>"), archival);
+        QCOMPARE(bytes.contains("/OutputIntents"), archival);
+    }
+
     // Nothing to print: the window's message, a failure, and the file that was there stays as it was.
     void emptyResult_data()
     {
@@ -172,11 +216,60 @@ private Q_SLOTS:
         QCOMPARE(leftovers(dir.path(), {"r206.pdf"}), QStringList());
     }
 
+    // --out at every kind of place: the file at the end of a chain of links is written; a FIFO, a
+    // device or a read-only file is refused and left as it was; no temporary stays behind.
+    void outputTargets_data()
+    {
+        outputtargets::addColumns();
+    }
+    void outputTargets()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        if (outputtargets::needsRoot(kind) && ::geteuid() != 0)
+            QSKIP("only root can make a device node");
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        outputtargets::Target target;
+        QVERIFY(outputtargets::make(kind, folder, target));
+        const bool existed = QFileInfo::exists(target.file);
+        const QStringList before = outputtargets::describe(folder, target.file);
+        const Run run = r206(pdfArgs(target.out));
+        QStringList after = outputtargets::describe(folder, target.file);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(refusal), qPrintable(run.err));
+            QCOMPARE(after, before);
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QFile written(target.file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(5), QByteArray("%PDF-"));
+        if (!existed) // the new file is the only change
+            after.removeOne(after.filter(QRegularExpression("^" + folder.relativeFilePath(target.file) + " mode 100")).value(0));
+        QCOMPARE(after, before);
+    }
+
+    // A caption with CJK and a character no font has: the CJK read back as typed, the other shown
+    // as the missing-glyph mark and named on standard error; the report still written.
+    void charactersNoFontHasAreMarkedAndWarned()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("r206.pdf");
+        const Run run = r206(pdfArgs(out, {"--number", "N\U0010FFFD7", "--certificate", "牛肉-12"}));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.err.startsWith("r206: warning: ") && run.err.contains("U+10FFFD"), qPrintable(run.err));
+        const QString text = pdfText(out);
+        QVERIFY2(text.contains("N\uFFFD7"), qPrintable(text));
+        QVERIFY2(text.contains("牛肉-12"), qPrintable(text));
+    }
+
     void unwritablePlace()
     {
         const Run run = r206(pdfArgs(m_root.filePath("no/such/folder/r206.pdf")));
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.startsWith("r206: Cannot write"), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith("r206: The folder of") && run.err.contains("does not exist"), qPrintable(run.err));
     }
 
     void wrongUsage_data()

@@ -1,6 +1,7 @@
 // `r206 xlsx`: the shipment's rows as a workbook, against the same rows printed by `r206 rows`.
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
+#include "OutputTargets.h"
 #include "platform/settings/InstallationSettings.h"
 #include "platform/sheet/XlsxReadBack.h"
 
@@ -106,6 +107,41 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"old.xlsx"});
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("previous"));
+    }
+
+    // --out at every kind of place: the file at the end of a chain of links is written; a FIFO, a
+    // device or a read-only file is refused and left as it was; no temporary stays behind.
+    void outputTargets_data()
+    {
+        outputtargets::addColumns();
+    }
+    void outputTargets()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        if (outputtargets::needsRoot(kind) && ::geteuid() != 0)
+            QSKIP("only root can make a device node");
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        outputtargets::Target target;
+        QVERIFY(outputtargets::make(kind, folder, target));
+        const bool existed = QFileInfo::exists(target.file);
+        const QStringList before = outputtargets::describe(folder, target.file);
+        const Run run = r206(args("xlsx", target.out));
+        QStringList after = outputtargets::describe(folder, target.file);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(refusal), qPrintable(run.err));
+            QCOMPARE(after, before);
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QFile written(target.file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(2), QByteArray("PK"));
+        if (!existed) // the new file is the only change
+            after.removeOne(after.filter(QRegularExpression("^" + folder.relativeFilePath(target.file) + " mode 100")).value(0));
+        QCOMPARE(after, before);
     }
 
     void wrongUsage_data()

@@ -1,6 +1,7 @@
 #include "OdbcConnection.h"
 
 #include "../DatabaseError.h"
+#include "../LongWork.h"
 #include "../SqlParams.h"
 #include "../sqlite/SqliteConnection.h"
 #include "../sqlite/oracle/Translator.h"
@@ -9,9 +10,11 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <sql.h>
 #include <sqlext.h>
+#include <thread>
 
 namespace db::odbc {
 
@@ -42,6 +45,38 @@ QString braced(QString value)
 {
     return QLatin1Char('{') + value.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
 }
+
+constexpr char queryStep[] = "Consultando o banco de dados";
+
+// While work is watched, the statement runs in ODBC's polling mode when the driver offers it: between
+// polls the watcher is asked, and a stop cancels the statement in the server (SQLCancel), which then
+// ends with an error. A driver without that mode runs the statement to its end; its rows are still
+// fetched watched.
+SQLRETURN executeWatched(SQLHSTMT statement, bool &cancelled)
+{
+    if (!workWatched())
+        return SQLExecute(statement);
+    SQLULEN async = SQL_ASYNC_ENABLE_OFF;
+    if (SQL_SUCCEEDED(
+            SQLSetStmtAttr(statement, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0)))
+        SQLGetStmtAttr(statement, SQL_ATTR_ASYNC_ENABLE, &async, 0, nullptr);
+    if (async != SQL_ASYNC_ENABLE_ON)
+        return SQLExecute(statement);
+    SQLRETURN executed;
+    while ((executed = SQLExecute(statement)) == SQL_STILL_EXECUTING) {
+        if (!cancelled && !workMayGoOn(queryStep)) {
+            cancelled = true;
+            SQLCancel(statement);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The rows are fetched in the ordinary way.
+    SQLSetStmtAttr(statement, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF), 0);
+    return executed;
+}
+
+// Rows fetched between two questions to the watcher.
+constexpr size_t rowsBetweenQuestions = 256;
 
 bool namesAttribute(const QString &connectionString, const QString &attribute)
 {
@@ -311,6 +346,15 @@ ResultSet OdbcConnection::run(
 {
     if (m_lost)
         throw DatabaseError(QStringLiteral("The connection to the ODBC alias %1 is lost").arg(m_source.name));
+    // The watcher may let the user interface run while this statement does: no other one meanwhile.
+    if (m_busy)
+        raiseOracleError(3127, QStringLiteral("no new operations allowed until the active operation ends"));
+    struct Busy
+    {
+        bool &flag;
+        ~Busy() { flag = false; }
+    } busy{m_busy};
+    m_busy = workWatched();
     // ODBC knows positional parameters only: each place a name is written becomes one '?'.
     const std::vector<ParameterOccurrence> occurrences = parameterOccurrences(sql);
     QString text;
@@ -342,7 +386,10 @@ ResultSet OdbcConnection::run(
             raise(SQL_HANDLE_STMT, statement.get(), QStringLiteral("parameter %1").arg(position));
         ++position;
     }
-    const SQLRETURN executed = SQLExecute(statement.get());
+    bool cancelled = false;
+    const SQLRETURN executed = executeWatched(statement.get(), cancelled);
+    if (cancelled && !SQL_SUCCEEDED(executed))
+        raiseCancelled();
     if (!SQL_SUCCEEDED(executed) && executed != SQL_NO_DATA)
         raise(SQL_HANDLE_STMT, statement.get(), QString());
     if (m_translator && changesSchema(text)) {
@@ -362,6 +409,10 @@ ResultSet OdbcConnection::run(
     for (const ColumnReader &reader : readers)
         result.columns.push_back(reader.column);
     for (;;) {
+        if (result.rows.size() % rowsBetweenQuestions == 0 && !workMayGoOn(queryStep)) {
+            SQLCancel(statement.get());
+            raiseCancelled();
+        }
         const SQLRETURN fetched = SQLFetch(statement.get());
         if (fetched == SQL_NO_DATA)
             break;

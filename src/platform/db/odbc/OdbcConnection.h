@@ -64,6 +64,7 @@ private:
     void *m_dbc = nullptr;
     bool m_lost = false;
     bool m_inTransaction = false;
+    bool m_busy = false; // a watched statement is running
     std::unique_ptr<sqlite::oracle::Translator> m_translator;
     QHash<QString, TableColumns> m_tableColumns; // by upper-case "schema.table"
 };

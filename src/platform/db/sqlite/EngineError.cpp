@@ -1,6 +1,7 @@
 #include "EngineError.h"
 
 #include "../DatabaseError.h"
+#include "../LongWork.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -36,6 +37,8 @@ QString oracleMessage(const QString &engineMessage)
 
 void raiseEngineError(sqlite3 *db, const QString &context)
 {
+    if (db && sqlite3_errcode(db) == SQLITE_INTERRUPT)
+        raiseCancelled();
     const QString message = oracleMessage(QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
     raiseOracleMessage(context.isEmpty() ? message : message + QStringLiteral(" (") + context + QLatin1Char(')'));
 }

@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "../DatabaseError.h"
+#include "../LongWork.h"
 #include "Connection.h"
 #include "ResultReader.h"
 #include "Statement.h"
@@ -29,6 +30,56 @@ void bindAll(Statement &statement, const Bindings &bindings)
             raiseOracleError(1008, QStringLiteral("not all variables bound"));
         statement.bind(i, it->second);
     }
+}
+
+// While work is watched, SQLite asks every so many virtual machine steps whether the statement may
+// go on; a stop interrupts it (SQLITE_INTERRUPT, raised as the cancel error). The watcher may let the
+// user interface run meanwhile, so the connection refuses other statements until this one ends.
+class WatchedSteps
+{
+public:
+    WatchedSteps(sqlite3 *db, bool &busy) : m_db(db), m_busy(busy), m_active(workWatched())
+    {
+        if (!m_active)
+            return;
+        m_busy = true;
+        sqlite3_progress_handler(m_db, stepsBetweenQuestions, &WatchedSteps::ask, this);
+    }
+    ~WatchedSteps()
+    {
+        if (!m_active)
+            return;
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        m_busy = false;
+    }
+    WatchedSteps(const WatchedSteps &) = delete;
+    WatchedSteps &operator=(const WatchedSteps &) = delete;
+
+    // Whether the watcher said stop: a routine whose own statement was interrupted may have reported
+    // that in its own words.
+    bool stopped() const { return m_stopped; }
+
+private:
+    // About a tenth of a millisecond of work between two questions.
+    static constexpr int stepsBetweenQuestions = 10000;
+    static int ask(void *context)
+    {
+        auto *self = static_cast<WatchedSteps *>(context);
+        if (!self->m_stopped && !workMayGoOn("Consultando o banco de dados"))
+            self->m_stopped = true;
+        return self->m_stopped ? 1 : 0;
+    }
+
+    sqlite3 *m_db;
+    bool &m_busy;
+    bool m_active;
+    bool m_stopped = false;
+};
+
+// Oracle's refusal of a call on a session that is still running one.
+[[noreturn]] void raiseBusy()
+{
+    raiseOracleError(3127, QStringLiteral("no new operations allowed until the active operation ends"));
 }
 
 bool changesSchema(const Statement &statement)
@@ -210,6 +261,8 @@ std::unique_ptr<Statement> SqliteConnection::prepareStatement(const QString &tex
 
 ResultSet SqliteConnection::execute(const QString &sql, const Bindings &bindings)
 {
+    if (m_busy)
+        raiseBusy();
     const auto translation = m_translator->translate(sql);
     const std::vector<QString> &statements = translation->statements;
     // Every statement is prepared, and so checked, before the first one runs.
@@ -229,6 +282,8 @@ ResultSet SqliteConnection::execute(const QString &sql, const Bindings &bindings
 
 void SqliteConnection::prepare(const QString &sql)
 {
+    if (m_busy)
+        raiseBusy();
     const auto translation = m_translator->translate(sql);
     for (const QString &text : translation->statements)
         prepareStatement(text, translation->untranslated);
@@ -241,8 +296,17 @@ ResultSet SqliteConnection::runStatement(
     if (changesSchema(statement))
         forgetSchema();
     ResultReader reader(statement, hints);
-    while (statement.step())
-        reader.readRow();
+    {
+        const WatchedSteps watched(handle(), m_busy);
+        try {
+            while (statement.step())
+                reader.readRow();
+        } catch (const DatabaseError &) {
+            if (watched.stopped())
+                raiseCancelled();
+            throw;
+        }
+    }
     ResultSet result = reader.finish();
     result.rowsAffected = result.returnsRows ? qint64(result.rows.size()) : sqlite3_changes64(handle());
     return result;

@@ -56,6 +56,7 @@ private:
     OracleSession m_session;
     std::unique_ptr<oracle::Translator> m_translator;
     QHash<QString, TableColumns> m_tableColumns; // by upper-case "schema.table"
+    bool m_busy = false;                         // a watched statement is running
 };
 
 DB_EXPORT FieldType typeFromDeclaration(const QString &declaredType);

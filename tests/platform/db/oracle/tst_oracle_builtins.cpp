@@ -28,6 +28,8 @@ private Q_SLOTS:
     void roundNumber() { check(); }
     void wholeNumbers_data();
     void wholeNumbers() { check(); }
+    void arithmetic_data();
+    void arithmetic() { check(); }
     void toNumber_data();
     void toNumber() { check(); }
     void sessionNumericCharacters_data();
@@ -252,6 +254,29 @@ void TestOracleBuiltins::wholeNumbers_data()
         << "TO_CHAR(123456789012345678901234567890)" << "123456789012346000000000000000";
     QTest::newRow("model rounds decimal digits") << "TO_CHAR(1.005, 'FM9.99')" << "1.01";
     QTest::newRow("too wide for the model") << "TO_CHAR(9223372036854775807, '999')" << "####";
+}
+
+// +, -, * and / as Oracle answers them: a result beyond the largest number and a zero divisor are
+// errors, not infinity or null; chains keep the operators' precedence.
+void TestOracleBuiltins::arithmetic_data()
+{
+    columns();
+    QTest::newRow("sum beyond the largest number") << "1e308 + 1e308" << "ORA-01426";
+    QTest::newRow("product beyond the largest number") << "TO_CHAR(1e200 * 1e200)" << "ORA-01426";
+    QTest::newRow("beyond in the middle of a chain") << "1e308 + 1e308 - 1e308" << "ORA-01426";
+    QTest::newRow("quotient beyond the largest number") << "1e308 / 1e-10" << "ORA-01426";
+    QTest::newRow("division by zero") << "1 / 0" << "ORA-01476";
+    QTest::newRow("division by a zero text") << "1 / '0'" << "ORA-01476";
+    QTest::newRow("division by text that is no number") << "1 / 'x'" << "ORA-01722";
+    QTest::newRow("null divisor") << "1 / NULL" << "<null>";
+    QTest::newRow("precedence in a chain") << "2 + 3 * 4 - 10 / 4" << "11.5";
+    QTest::newRow("left to right") << "10 - 3 - 2" << "5";
+    QTest::newRow("parentheses kept") << "(2 + 3) * (4 - 10) / 4" << "-7.5";
+    QTest::newRow("parenthesised right side") << "10 - (3 - 2)" << "9";
+    QTest::newRow("division chain") << "100 / 5 / 2 * 3" << "30";
+    // One check at the end of the chain: SQLite's parser would not take a call per operator.
+    QStringList ones(100, "1");
+    QTest::newRow("100 terms") << ones.join(" + ") << "100";
 }
 
 void TestOracleBuiltins::toNumber_data()
@@ -492,6 +517,14 @@ void TestOracleBuiltins::aggregates_data()
     QTest::newRow("MEDIAN odd") << "MEDIAN(peso)" << "3";
     QTest::newRow("MEDIAN even") << "MEDIAN(id)" << "3.5";
     QTest::newRow("MEDIAN of dates") << "TO_CHAR(MEDIAN(dia), 'DD/MM/YYYY')" << "15/02/2024";
+    QTest::newRow("SUM") << "SUM(peso)" << "15";
+    QTest::newRow("AVG") << "AVG(peso)" << "3";
+    QTest::newRow("SUM of numbers written as text") << "SUM(TO_CHAR(peso))" << "15";
+    // A NUMBER column of the development database can hold text; Oracle reads it as a number.
+    QTest::newRow("SUM of text in a NUMBER column") << "SUM(qtd)" << "ORA-01722";
+    QTest::newRow("AVG of text in a NUMBER column") << "AVG(qtd)" << "ORA-01722";
+    QTest::newRow("SUM beyond the largest number") << "SUM(peso * 1.7e307)" << "ORA-01426";
+    QTest::newRow("SUM of no rows") << "SUM(CASE WHEN id > 9 THEN peso END)" << "<null>";
 }
 
 void TestOracleBuiltins::aggregates()
@@ -500,10 +533,10 @@ void TestOracleBuiltins::aggregates()
     QFETCH(QString, expected);
     OracleFixture fx;
     fx.exec(QStringLiteral("CREATE TABLE orvel.pessoa (id NUMBER, nome VARCHAR2(20), peso NUMBER, "
-                           "apelido VARCHAR2(5), dia DATE)"));
-    fx.exec(QStringLiteral("INSERT INTO orvel.pessoa VALUES (1, 'Caio', 2, NULL, NULL), (2, 'Bia', 1, 'x', NULL), "
-                           "(3, 'Caio', 5, NULL, '2024-02-29'), (4, 'Ana', 3, NULL, NULL), "
-                           "(5, 'Davi', 4, 'y', '2024-02-01'), (6, 'Caio', NULL, NULL, NULL)"));
+                           "apelido VARCHAR2(5), dia DATE, qtd NUMBER)"));
+    fx.exec(QStringLiteral("INSERT INTO orvel.pessoa VALUES (1, 'Caio', 2, NULL, NULL, 1), (2, 'Bia', 1, 'x', NULL, 2), "
+                           "(3, 'Caio', 5, NULL, '2024-02-29', 'três'), (4, 'Ana', 3, NULL, NULL, 4), "
+                           "(5, 'Davi', 4, 'y', '2024-02-01', 5), (6, 'Caio', NULL, NULL, NULL, NULL)"));
     const QString sql = QStringLiteral("SELECT %1 FROM orvel.pessoa").arg(select);
     if (expected.startsWith(QLatin1String("ORA-"))) {
         try {

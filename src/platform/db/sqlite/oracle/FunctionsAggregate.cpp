@@ -2,11 +2,13 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-// Oracle's aggregates that SQLite lacks: LISTAGG with WITHIN GROUP ordering, and MEDIAN.
+// Oracle's aggregates that SQLite lacks: LISTAGG with WITHIN GROUP ordering, and MEDIAN; SUM and AVG
+// with Oracle's reading of text and overflow.
 namespace db::sqlite::oracle::support {
 
 namespace {
@@ -190,12 +192,94 @@ void medianFinal(sqlite3_context *ctx)
     char buffer[24];
     sqlite3_result_text(ctx, buffer, canonicalText(date, buffer), SQLITE_TRANSIENT);
 }
+
+// SUM and AVG as Oracle takes them, in place of SQLite's: text is read as TO_NUMBER reads it
+// (ORA-01722 when it is no number, where SQLite counts it as 0); whole numbers stay exact while
+// they fit 64 bits; a total beyond the largest number is ORA-01426 (SQLite gives infinity). The
+// state lives in SQLite's zeroed aggregate memory: count 0 is no value yet.
+struct SumState
+{
+    long long count;
+    long long whole;
+    double real;
+    bool inexact; // a fraction or a total beyond 64 bits was met: `real` holds the sum
+};
+
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return;
+    auto *state = static_cast<SumState *>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!state)
+        return sqlite3_result_error_nomem(ctx);
+    const int type = sqlite3_value_numeric_type(argv[0]); // text that reads as a number becomes one
+    ++state->count;
+    if (type == SQLITE_INTEGER && !state->inexact) {
+        const long long value = sqlite3_value_int64(argv[0]);
+        long long total = 0;
+        if (!__builtin_add_overflow(state->whole, value, &total)) {
+            state->whole = total;
+            return;
+        }
+        state->inexact = true;
+        state->real = double(state->whole) + double(value);
+        return;
+    }
+    double value = 0;
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        value = sqlite3_value_double(argv[0]);
+    } else {
+        const std::optional<double> number = numberOf(argv[0]);
+        if (!number)
+            return resultError(ctx, QStringLiteral("ORA-01722: invalid number"));
+        value = *number;
+    }
+    if (!state->inexact) {
+        state->inexact = true;
+        state->real = double(state->whole);
+    }
+    state->real += value;
+}
+
+// Null for no value; an error when the total left the numbers.
+const SumState *finalSum(sqlite3_context *ctx)
+{
+    const auto *state = static_cast<const SumState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!state || state->count == 0) {
+        sqlite3_result_null(ctx);
+        return nullptr;
+    }
+    if (state->inexact && !std::isfinite(state->real)) {
+        resultError(ctx, QStringLiteral("ORA-01426: numeric overflow"));
+        return nullptr;
+    }
+    return state;
+}
+
+void sumFinal(sqlite3_context *ctx)
+{
+    if (const SumState *state = finalSum(ctx)) {
+        if (state->inexact)
+            sqlite3_result_double(ctx, state->real);
+        else
+            sqlite3_result_int64(ctx, state->whole);
+    }
+}
+
+void avgFinal(sqlite3_context *ctx)
+{
+    if (const SumState *state = finalSum(ctx))
+        sqlite3_result_double(ctx, (state->inexact ? state->real : double(state->whole)) / double(state->count));
+}
 } // namespace
 
 void registerAggregateFunctions(sqlite3 *db, OracleSession *s)
 {
     sqlite3_create_function_v2(db, "ora_listagg", -1, SQLITE_UTF8, s, nullptr, listaggStep, listaggFinal, nullptr);
     sqlite3_create_function_v2(db, "ora_median", 1, SQLITE_UTF8, s, nullptr, medianStep, medianFinal, nullptr);
+    // In place of SQLite's own (a function registered by the program takes the built-in's name).
+    sqlite3_create_function_v2(db, "sum", 1, SQLITE_UTF8, s, nullptr, sumStep, sumFinal, nullptr);
+    sqlite3_create_function_v2(db, "avg", 1, SQLITE_UTF8, s, nullptr, sumStep, avgFinal, nullptr);
 }
 
 } // namespace db::sqlite::oracle::support

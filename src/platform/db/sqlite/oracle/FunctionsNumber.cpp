@@ -244,6 +244,29 @@ double flooring(double x)
 {
     return std::floor(x);
 }
+
+// ora_chk(value): the end of a chain of +, -, * and /, where SQLite's arithmetic runs past the
+// largest number to infinity and Oracle raises ORA-01426.
+void checkedArithmetic(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(argv[0])))
+        return resultError(ctx, QStringLiteral("ORA-01426: numeric overflow"));
+    sqlite3_result_value(ctx, argv[0]);
+}
+
+// ora_divisor(value): the right side of a division, which SQLite answers with null for zero and
+// reads text that is no number as zero.
+void divisor(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    double number = 0;
+    if (!numberArgument(ctx, argv[0], number))
+        return;
+    if (number == 0)
+        return resultError(ctx, QStringLiteral("ORA-01476: divisor is equal to zero"));
+    sqlite3_result_value(ctx, argv[0]);
+}
 } // namespace
 
 void registerNumberFunctions(sqlite3 *db, OracleSession *s)
@@ -274,6 +297,8 @@ void registerNumberFunctions(sqlite3 *db, OracleSession *s)
         {"ora_remainder", 2, remainder_},
         {"ora_nanvl", 2, nanvl},
         {"ora_floor", 1, rounding<flooring>},
+        {"ora_chk", 1, checkedArithmetic},
+        {"ora_divisor", 1, divisor},
     };
     for (const Entry &e : entries)
         sqlite3_create_function_v2(

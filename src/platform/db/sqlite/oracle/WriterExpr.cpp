@@ -240,6 +240,32 @@ TypedSql Writer::comparison(const QString &op, TypedSql left, TypedSql right)
     return out;
 }
 
+// The operation inside sql when sql is exactly one checked arithmetic, "ora_chk(...)", else sql. A
+// part of a chain needs no parentheses: the parsed tree already follows the operators' precedence,
+// and a parenthesised part keeps its own.
+static QString uncheckedChainPart(const QString &sql)
+{
+    static const QString head = QStringLiteral("ora_chk(");
+    if (!sql.startsWith(head) || !sql.endsWith(QLatin1Char(')')))
+        return sql;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = head.size() - 1; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && --depth == 0) {
+            return i == sql.size() - 1 ? sql.mid(head.size(), i - head.size()) : sql;
+        }
+    }
+    return sql;
+}
+
 TypedSql Writer::arithmetic(const QString &op, TypedSql left, TypedSql right)
 {
     TypedSql out;
@@ -266,12 +292,16 @@ TypedSql Writer::arithmetic(const QString &op, TypedSql left, TypedSql right)
         out.type = left.type;
         return out;
     }
+    // The result is checked for overflow once at the end of a chain (a + b - c * d), whose parts
+    // are written unchecked: SQLite's parser takes only a few dozen nested calls.
+    const QString l = uncheckedChainPart(left.sql);
+    const QString r = uncheckedChainPart(right.sql);
     if (op == QLatin1String("/")) {
         // SQLite divides integers as integers; Oracle's NUMBER keeps the fraction.
-        out.sql = left.sql + QStringLiteral(" * 1.0 / ") + right.sql;
+        out.sql = QStringLiteral("ora_chk(") + l + QStringLiteral(" * 1.0 / ora_divisor(") + r + QStringLiteral("))");
         return out;
     }
-    out.sql = left.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + right.sql;
+    out.sql = QStringLiteral("ora_chk(") + l + QLatin1Char(' ') + op + QLatin1Char(' ') + r + QLatin1Char(')');
     return out;
 }
 
