@@ -177,9 +177,9 @@ private Q_SLOTS:
         }
         QVERIFY(find(page, "ppLabelTitulo1")->lines.size() == 2); // "Estabelecimento Produtor" wraps
         // Footnote markers: SIF only, Arial 5, near the right edge of their cells.
-        const QStringList markers = texts({report->design().page, {page}}, "ppLabelNota1")
-            + texts({report->design().page, {page}}, "ppLabelNota7")
-            + texts({report->design().page, {page}}, "ppLabelNota10");
+        const QStringList markers = texts({report->design().page, {}, {page}}, "ppLabelNota1")
+            + texts({report->design().page, {}, {page}}, "ppLabelNota7")
+            + texts({report->design().page, {}, {page}}, "ppLabelNota10");
         QCOMPARE(markers, sif ? QStringList({"(1)", "(6)", "(8)"}) : QStringList());
         if (sif) {
             const DrawItem *m = find(page, "ppLabelNota7");
