@@ -7,6 +7,9 @@ function(r206_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${T_LIBS})
   # The tests' own code needs no optimisation; compiling it without saves a third of their build.
   target_compile_options(${name} PRIVATE -O0 -Winvalid-pch)
+  # One source each: a unity batch would gain nothing, and would make the compiler read a test's
+  # own anonymous types as a header's (-Wsubobject-linkage).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   if(R206_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM r206_test_pch)
   endif()
