@@ -7,8 +7,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/oracle/CatalogDictionary.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
 #include "reports/r206/R206Queries.h"
+#include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@ std::unique_ptr<db::Database> connectLikeThePlugin(const QString &folder, qint64
     const settings::InstallationSettings installation = settings::InstallationSettings::load();
     auto database = std::make_unique<db::Database>();
     database->setDatabaseName(name);
-    plugin::configureOwnConnection(*database, folder, installation, QString::number(company));
+    session::configureOwnConnection(*database, folder, installation, QString::number(company));
     database->open();
     return database;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RowDigest.h"
+#include "session/DatabaseName.h"
 
 #include <QString>
 #include <memory>
@@ -14,7 +15,7 @@ class Database;
 // query opened through db::Query and every field of every row read.
 // `name` tells apart components connected at the same time.
 std::unique_ptr<db::Database> connectLikeThePlugin(
-    const QString &folder, qint64 company, const QString &name = QStringLiteral("Data_Base"));
+    const QString &folder, qint64 company, const QString &name = session::kDatabaseName);
 
 struct LayerRun
 {

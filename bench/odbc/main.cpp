@@ -8,13 +8,13 @@
 // odbcinst.ini (R206_SETTINGS, ODBCINI and ODBCSYSINI point there): nothing of the user's is touched.
 #include "../main_query/OurLayer.h"
 
+#include "bench/common/Stats.h"
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
-#include "bench/common/Stats.h"
+#include "session/OwnConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -76,7 +76,7 @@ std::unique_ptr<db::Database> connectAlias(const QString &alias, qint64 company)
 {
     const settings::InstallationSettings installation = settings::InstallationSettings::load();
     auto database = std::make_unique<db::Database>();
-    plugin::configureOwnConnection(*database, alias, installation, QString::number(company));
+    session::configureOwnConnection(*database, alias, installation, QString::number(company));
     database->open();
     return database;
 }

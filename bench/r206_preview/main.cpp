@@ -3,6 +3,7 @@
 // click on "&Visualiza" to the first page painted in the preview, offscreen. One process, N runs
 // (default 5); the first run is reported apart (statement translated and files read for the first
 // time), then the median and minimum of the others, with the share of the main query in each.
+#include "bench/common/Stats.h"
 #include "erp/database/DevDatabase.h"
 #include "framework/DBLookupComboBox.h"
 #include "framework/NumEdit.h"
@@ -13,11 +14,10 @@
 #include "platform/format/FormatSettings.h"
 #include "platform/report/Viewer.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/LongLivedObjects.h"
-#include "plugin/session/OwnConnection.h"
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
-#include "bench/common/Stats.h"
+#include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,11 +90,11 @@ int main(int argc, char **argv)
         erp::installDevelopmentDatabase();
         format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
         db::Database database;
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        plugin::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
+        database.setDatabaseName(session::kDatabaseName);
+        session::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
         auto search = framework::makeForm<search::TF_PesquisaGlobal5>();
-        plugin::F_PesquisaGlobal5 = search.get();
         auto window = framework::makeForm<Window>();
+        window->setPesquisa(search.get());
         window->show();
         if (!QTest::qWaitForWindowActive(window.get()))
             std::fprintf(stderr, "the window did not become active\n");
@@ -130,7 +130,6 @@ int main(int argc, char **argv)
             times.size(), bench::median(times), *std::min_element(times.begin(), times.end()), bench::median(queries),
             bench::peakRssKb() / 1024);
         window.reset();
-        plugin::F_PesquisaGlobal5 = nullptr;
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench-r206-preview: %s\n", e.what());

@@ -3,14 +3,15 @@
 // N rows (default 100,000): from the key press (F3 in the search box) to the grid showing its first
 // rows. Against it, the sqlite3 tool runs the same statement, as the dialog sends it after the
 // dialect's translation, on the same files, whole process; runs alternate, one warm-up each.
+#include "bench/common/Stats.h"
 #include "erp/database/DevDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
 #include "search/PesquisaGlobal5.h"
-#include "bench/common/Stats.h"
+#include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,8 +97,8 @@ int main(int argc, char *argv[])
     installation.password = credentials.password;
     installation.rolePassword = credentials.rolePassword;
     db::Database database;
-    database.setDatabaseName(QStringLiteral("Data_Base"));
-    plugin::configureOwnConnection(database, dir, installation);
+    database.setDatabaseName(session::kDatabaseName);
+    session::configureOwnConnection(database, dir, installation);
     database.open();
 
     const QString caller = QStringLiteral("select codigo_cliente, razao_social, cidade from orvel_fin.cliente");

@@ -18,7 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
+#include "session/OwnConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
 
         erp::installDevelopmentDatabase();
         auto plugIn = std::make_unique<db::Database>();
-        plugin::configureOwnConnection(*plugIn, QStringLiteral("BENCH_PG"), installation, QString::number(shipment.company));
+        session::configureOwnConnection(*plugIn, QStringLiteral("BENCH_PG"), installation, QString::number(shipment.company));
         plugIn->open();
 
         std::vector<double> ours;

@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "session/DatabaseName.h"
 
 #include <stdexcept>
 
@@ -13,7 +14,7 @@ int runSmoke(const HostOptions &options, QTextStream &out, QTextStream &err)
         HostSession &session = *host.session;
         PluginLibrary &plugin = *host.plugin;
 
-        db::Database *database = db::Session::defaultSession().findDatabase(QStringLiteral("Data_Base"));
+        db::Database *database = db::Session::defaultSession().findDatabase(session::kDatabaseName);
         if (!database)
             throw std::runtime_error("the plug-in's database component is not there");
         for (const QString &name : database->params().names())
@@ -35,7 +36,7 @@ int runSmoke(const HostOptions &options, QTextStream &out, QTextStream &err)
 
         plugin.libExit();
         plugin.unload();
-        if (db::Session::defaultSession().findDatabase(QStringLiteral("Data_Base")))
+        if (db::Session::defaultSession().findDatabase(session::kDatabaseName))
             throw std::runtime_error("the plug-in's database component outlived LibExit");
         return session.parameterRowsLeft() > 0 ? 1 : 0;
     } catch (const db::DatabaseError &e) {

@@ -7,6 +7,7 @@
 #include "platform/app/Guard.h"
 #include "platform/app/ModalResult.h"
 #include "platform/db/Query.h"
+#include "session/DatabaseName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,7 +51,7 @@ QString asMemoLines(const QString &text)
 std::unique_ptr<db::Query> queryOnDataBase(QObject *owner = nullptr)
 {
     auto query = std::make_unique<db::Query>(owner);
-    query->setDatabaseName(QStringLiteral("Data_Base"));
+    query->setDatabaseName(session::kDatabaseName);
     return query;
 }
 

@@ -11,7 +11,8 @@
 #include "platform/grid/DataSetModel.h"
 #include "platform/report/QueryCursor.h"
 #include "platform/report/Report.h"
-#include "plugin/Lookups.h"
+#include "session/DatabaseName.h"
+#include "session/Lookups.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -64,7 +65,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Q_Inconsistencia = new db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
-    Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencia->setDatabaseName(session::kDatabaseName);
     Q_Inconsistencia->sql()
         = {QStringLiteral("select i.*,"), QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
             QStringLiteral("  from orvel_fis.inconsistencia_contabilizacao i"), QStringLiteral("order by i.data,"),
@@ -162,11 +163,9 @@ void TF_ProcessarContabilizacaoInconsistencia::onCreate()
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)
 {
     TF_Single_Form5::FormCreate(Sender);
-    QVariant company;
-    plugin::GetEmpresaPadrao(company);
-    sEmpresaContabil = plugin::GetNomeEmpresa(company.toDouble());
-    const QString from = dayText(plugin::GetDataServidor());
-    const QString to = dayText(plugin::GetDataServidor());
+    sEmpresaContabil = session::GetNomeEmpresa(session::GetEmpresaPadrao());
+    const QString from = dayText(session::GetDataServidor());
+    const QString to = dayText(session::GetDataServidor());
     sPeriodoContabil = from + QStringLiteral(" a ") + to;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/lang/LangDispatcher.h"
 #include "platform/settings/InstallationSettings.h"
 #include "session/AfterConnectSequence.h"
+#include "session/DatabaseName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,10 +18,6 @@ namespace plugin {
 namespace {
 // No namespace-scope objects with dynamic initialisation here: this runs from the library's
 // load-time start-up, possibly before such objects are initialised.
-QString databaseName()
-{
-    return QStringLiteral("Data_Base");
-}
 QString setEmpresaSql()
 {
     return QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(:empresa); END;");
@@ -29,7 +26,7 @@ QString setEmpresaSql()
 void runSetEmpresa(double code)
 {
     db::Query query;
-    query.setDatabaseName(databaseName());
+    query.setDatabaseName(session::kDatabaseName);
     query.sql() << setEmpresaSql();
     query.paramByName(QStringLiteral("empresa")).setAsFloat(code);
     query.execSql();
@@ -47,7 +44,7 @@ TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent)
 
     Database1 = new db::Database(this);
     Database1->setObjectName(QStringLiteral("Database1"));
-    Database1->setDatabaseName(databaseName());
+    Database1->setDatabaseName(session::kDatabaseName);
     Database1->setDriverName(QStringLiteral("ORACLE"));
     Database1->setParams(configuredParameters());
     Database1->setAfterConnect([this](db::Database &sender) { Database1AfterConnect(sender); });
@@ -74,7 +71,7 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(db::Database &sender)
 {
-    runAfterConnectSequence(sender, settings::InstallationSettings::load().rolePassword);
+    session::runAfterConnectSequence(sender, settings::InstallationSettings::load().rolePassword);
 }
 
 void TDataModule_Library::SetEmpresa(double code)

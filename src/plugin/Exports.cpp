@@ -1,5 +1,6 @@
 #include "Exports.h"
 
+#include "LongLivedObjects.h"
 #include "PluginExport.h"
 #include "PluginRuntime.h"
 #include "platform/db/Session.h"
@@ -29,6 +30,7 @@ __attribute__((constructor)) void onLibraryLoad()
 {
     plugin::setReportWindowFactory([]() -> QDialog * {
         auto *window = new r206::TF_RRelatorioEmbarqueRastreabilidade_v2;
+        window->setPesquisa(plugin::F_PesquisaGlobal5);
         window->completeCreation(); // its creation handlers run now, its show handler when it shows
         return window;
     });

@@ -1,10 +1,10 @@
 #include "OpenForm.h"
 
-#include "Lookups.h"
 #include "platform/app/Application.h"
 #include "platform/app/Dialogs.h"
 #include "platform/app/ModalResult.h"
 #include "platform/format/FormatSettings.h"
+#include "session/Lookups.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -55,7 +55,7 @@ void OpenForm(QDialog *form, bool modal)
         return;
     }
     ReleaseOnExit release{form};
-    const double server = GetDataServidor();
+    const double server = session::GetDataServidor();
     const double local = localNow();
     if (clocksAgree(server, local))
         app::showModal(*form);

@@ -1,6 +1,7 @@
 #include "SessionParameters.h"
 
 #include "platform/db/Query.h"
+#include "session/DatabaseName.h"
 
 #include <QStringList>
 
@@ -9,7 +10,7 @@ namespace plugin {
 QString GetParametrosSessao()
 {
     db::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setDatabaseName(session::kDatabaseName);
     query.sql() << QStringLiteral("select * from orvel.orvel_session where name like '*BDE*%' order by n_value");
     query.open();
     QStringList lines;

@@ -1,6 +1,5 @@
 #include "PesquisaGlobal.h"
 
-#include "KeyRouting.h"
 #include "OrdenaGridPorColuna.h"
 #include "SearchStatement.h"
 #include "framework/SpeedButton.h"
@@ -12,7 +11,6 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -21,12 +19,10 @@
 
 namespace search {
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent, framework::Controls controls) : framework::Form(parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent, framework::Controls controls)
+    : SearchForm(Generation::First, parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    Query = new db::Query(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
     buildControls(controls, [this] {
         buildLayout();
         buildMenus();
@@ -40,8 +36,8 @@ void TF_PesquisaGlobal::bindHandlers()
     B_Cancela->setOnClick([this](QObject *) { B_CancelaClick(); });
     app::on(B_Pesquisa, &QAbstractButton::clicked, this, &TF_PesquisaGlobal::B_PesquisaClick);
     app::on(DBGrid1, &QAbstractItemView::doubleClicked, this, &TF_PesquisaGlobal::DBGrid1DblClick);
-    app::on(OK1, &QAction::triggered, this, &TF_PesquisaGlobal::OK1Click);
-    app::on(Cancela1, &QAction::triggered, this, &TF_PesquisaGlobal::Cancela1Click);
+    app::on(OK1, &QAction::triggered, this, &SearchForm::OK1Click);
+    app::on(Cancela1, &QAction::triggered, this, &SearchForm::Cancela1Click);
     app::on(Pesquisar1, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar1Click);
     app::on(Pesquisar2, &QAction::triggered, this, &TF_PesquisaGlobal::Pesquisar2Click);
     app::on(DBGrid1, &grid::TDBGrid::titleClicked, this, &TF_PesquisaGlobal::DBGrid1TitleClick);
@@ -99,29 +95,9 @@ void TF_PesquisaGlobal::bindSearchText()
     Query->paramByName(QStringLiteral("WordSearch")).setValue(t);
 }
 
-void TF_PesquisaGlobal::B_OKClick()
-{
-    app::endModal(*this, app::ModalResult::OK);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick()
-{
-    app::endModal(*this, app::ModalResult::Cancel);
-}
-
 void TF_PesquisaGlobal::DBGrid1DblClick()
 {
     B_OKClick();
-}
-
-void TF_PesquisaGlobal::OK1Click()
-{
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal::Cancela1Click()
-{
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal::Pesquisar1Click()
@@ -148,15 +124,6 @@ void TF_PesquisaGlobal::B_PesquisaClick()
 void TF_PesquisaGlobal::DBGrid1TitleClick(grid::Column Column)
 {
     OrdenaGridPorColuna(Column);
-}
-
-void TF_PesquisaGlobal::keyPressEvent(QKeyEvent *event)
-{
-    const KeyHandlers handlers{[this] { Pesquisar1Click(); }, [this] { Pesquisar2Click(); }, [this] { OK1Click(); },
-        [this] { Cancela1Click(); }};
-    const FocusPlace place = focusPlaceOf(focusWidget(), Word_Search, DBGrid1, Panel1);
-    if (!routeKey(event, Generation::First, place, Pesquisar1->isEnabled(), handlers))
-        framework::Form::keyPressEvent(event);
 }
 
 } // namespace search

@@ -1,35 +1,22 @@
 #pragma once
 
-#include "framework/Form.h"
-#include "platform/grid/Column.h"
+#include "SearchForm.h"
 
 #include <QVariant>
 #include <QVariantList>
 
-class QAction;
 class QLabel;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
 class QToolButton;
-
-namespace db {
-class Query;
-}
-namespace grid {
-class TDBGrid;
-}
-namespace framework {
-class TSpeedButton;
-class ToolBarBand;
-} // namespace framework
 
 namespace search {
 
 // The first-generation search dialog (F_PesquisaGlobal). The caller puts the statement into Query
 // (comparing a column with the text parameter WordSearch when word search is wanted), sets
 // ResultField and WordSearch, and calls Open; after an OK, GetResults reads the chosen row's columns.
-class TF_PesquisaGlobal : public framework::Form
+// From the shared base it takes the query, grid, tool bar, menus' OK and Cancela and the key routing;
+// its search row is its own (search modes and a button, no column or operator list, no case modes,
+// which stay null), and so are its menus' captions and its search by the WordSearch parameter.
+class TF_PesquisaGlobal : public SearchForm
 {
     Q_OBJECT
     Q_PROPERTY(int ResultField MEMBER ResultField)
@@ -47,40 +34,26 @@ public:
     bool WordSearch = false;
     QVariantList Results;
 
-    db::Query *Query = nullptr;
-    grid::TDBGrid *DBGrid1 = nullptr;
-    framework::ToolBarBand *Panel_ToolBar = nullptr;
-    framework::TSpeedButton *B_OK = nullptr;
-    framework::TSpeedButton *B_Cancela = nullptr;
-    QWidget *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
     QRadioButton *RadioButton1 = nullptr;
     QRadioButton *RadioButton2 = nullptr;
     QRadioButton *RadioButton3 = nullptr;
-    QLineEdit *Word_Search = nullptr;
     QToolButton *B_Pesquisa = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
     QAction *Pesquisar2 = nullptr;
+
+    // The search box's Enter: this generation's search item is Pesquisar2.
+    void Localizar1Click() override { Pesquisar2Click(); }
 
 public Q_SLOTS:
     void FormShow();
-    void B_OKClick();
-    void B_CancelaClick();
     void DBGrid1DblClick();
-    void OK1Click();
-    void Cancela1Click();
-    void Pesquisar1Click();
+    void Pesquisar1Click() override;
     void Pesquisar2Click();
     void B_PesquisaClick();
     void DBGrid1TitleClick(grid::Column Column);
 
 protected:
     void onShow() override { FormShow(); }
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildLayout();

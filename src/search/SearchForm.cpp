@@ -10,6 +10,7 @@
 #include "platform/app/ModalResult.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
+#include "session/DatabaseName.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,7 +26,7 @@ SearchForm::SearchForm(Generation generation, QWidget *parent) : framework::Form
 {
     Query = new db::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->setDatabaseName(session::kDatabaseName);
 }
 
 void SearchForm::buildSearchControls(const QStringList &operators)

@@ -1,9 +1,9 @@
 // Opening report windows: the server-clock guard of the modal path, non-modal windows.
 #include "PluginFixture.h"
 
-#include "plugin/Lookups.h"
-#include "plugin/OpenForm.h"
 #include "platform/db/DatabaseError.h"
+#include "plugin/OpenForm.h"
+#include "session/Lookups.h"
 #include "support/ModalDriver.h"
 
 #include <QDialog>
@@ -23,7 +23,7 @@ class TestOpenForm : public QObject
     // The local clock stands `offset` days from the server's, whenever it is read.
     static void localClockAt(double offset)
     {
-        plugin::setLocalClock([offset] { return plugin::GetDataServidor() + offset; });
+        plugin::setLocalClock([offset] { return session::GetDataServidor() + offset; });
     }
 
 private Q_SLOTS:

@@ -2,13 +2,13 @@
 
 #include "erp/database/Schema.h"
 #include "erp/database/Seed.h"
-#include "platform/db/sqlite/Connection.h"
-#include "platform/db/sqlite/EngineError.h"
-#include "platform/db/sqlite/Statement.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/Connection.h"
+#include "platform/db/sqlite/EngineError.h"
 #include "platform/db/sqlite/OracleSession.h"
-#include "plugin/session/OwnConnection.h"
+#include "platform/db/sqlite/Statement.h"
+#include "session/OwnConnection.h"
 
 #include <QFile>
 #include <QHash>
@@ -117,8 +117,8 @@ TestDatabaseLogin registerTestDatabase(const TestDatabaseOptions &options)
 TestDatabaseLogin openTestDatabase(db::Database &database, const TestDatabaseOptions &options)
 {
     TestDatabaseLogin login = registerTestDatabase(options);
-    plugin::configureOwnConnection(database,
-        plugin::OwnLogin{login.serverName, login.user, login.password, login.rolePassword, options.defaultCompany});
+    session::configureOwnConnection(database,
+        session::OwnLogin{login.serverName, login.user, login.password, login.rolePassword, options.defaultCompany});
     if (!options.afterConnect)
         database.setAfterConnect({});
     database.open();

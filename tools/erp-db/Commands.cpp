@@ -1,12 +1,10 @@
 #include "Commands.h"
+#include "CommandArgs.h"
 
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
-#include "plugin/session/OwnConnection.h"
 #include "erp/database/TabularText.h"
 #include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
 #include "platform/settings/InstallationSettings.h"
 
@@ -16,65 +14,6 @@
 namespace erpdb {
 
 namespace {
-
-struct Options
-{
-    QStringList positional;
-    QList<std::pair<QString, QString>> named; // --name value, in order
-    bool ok = true;
-    QString problem;
-};
-
-// "--name value" pairs for the names given; everything else is positional, and so is everything
-// after "--" (a statement may start with a comment).
-Options parse(const QStringList &args, const QStringList &names)
-{
-    Options options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--")) {
-            options.positional << args.mid(i + 1);
-            break;
-        }
-        if (arg.startsWith(QLatin1String("--")) && names.contains(arg.mid(2))) {
-            if (i + 1 >= args.size()) {
-                options.ok = false;
-                options.problem = QStringLiteral("%1 needs a value").arg(arg);
-                return options;
-            }
-            options.named.append({arg.mid(2), args.at(++i)});
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            options.ok = false;
-            options.problem = QStringLiteral("unknown option %1").arg(arg);
-            return options;
-        } else {
-            options.positional << arg;
-        }
-    }
-    return options;
-}
-
-std::optional<QString> lastValue(const Options &options, const QString &name)
-{
-    std::optional<QString> value;
-    for (const auto &[key, text] : options.named)
-        if (key == name)
-            value = text;
-    return value;
-}
-
-int usageError(Streams io, const QString &problem)
-{
-    io.err << "erp-db: " << problem << "\n\n" << usage();
-    return 2;
-}
-
-std::optional<int> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
 
 // A folder, or an alias of the installation settings.
 QString databaseFolder(const QString &given, const settings::InstallationSettings &settings)
@@ -95,6 +34,69 @@ bool returnsRows(const QString &statement)
     static const QRegularExpression query(
         QStringLiteral("^(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
     return query.match(rest).hasMatch();
+}
+
+toolframe::Tool tool()
+{
+    return {QStringLiteral("erp-db"), usage()};
+}
+
+int initializeServer(const InitArgs &init, Streams io)
+{
+    const erp::Seed seed = init.seedName == QLatin1String("demo") ? erp::Seed::Demo : erp::Seed::None;
+    const QString settingsPath = settings::InstallationSettings::defaultPath();
+    erp::installDevelopmentDatabase();
+    const erp::InstallationResult result
+        = erp::initializeServerInstallation(*init.server, init.database, init.alias, seed, init.from, settingsPath);
+    io.out << "Created the database " << init.database << " on the server.\n";
+    io.out << "Settings " << settingsPath << ": server alias " << init.alias << ", user " << result.settings.userName
+           << ", passwords " << (result.secretsReused ? "reused" : "generated") << " (not shown).\n";
+    return 0;
+}
+
+int initialize(const InitArgs &init, Streams io)
+{
+    if (init.server)
+        return initializeServer(init, io);
+    const erp::Seed seed = init.seedName == QLatin1String("demo") ? erp::Seed::Demo : erp::Seed::None;
+    const QString settingsPath = settings::InstallationSettings::defaultPath();
+    const erp::InstallationResult result = erp::initializeInstallation(init.dir, seed, settingsPath);
+    const settings::InstallationSettings &installation = result.settings;
+    io.out << "Created the development database in " << QDir::toNativeSeparators(init.dir) << " (seed " << init.seedName
+           << ").\n";
+    io.out << "Settings " << settingsPath << ": server alias " << installation.serverAlias << ", user "
+           << installation.userName << ", passwords " << (result.secretsReused ? "reused" : "generated")
+           << " (not shown).\n";
+    if (result.previousFolder)
+        io.out << "The alias " << installation.serverAlias << " pointed to " << *result.previousFolder << " before.\n";
+    return 0;
+}
+
+// A value that looks like a number is bound as a float, anything else as text.
+void bind(db::Param &param, const QString &value)
+{
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+([.][0-9]*)?|[.][0-9]+)")));
+    if (number.match(value).hasMatch())
+        param.setAsFloat(value.toDouble());
+    else
+        param.setAsString(value);
+}
+
+void runStatement(db::Database &database, const Statement &statement, Streams io)
+{
+    db::Query query;
+    query.setDatabase(&database);
+    query.setSql(statement.text);
+    for (const auto &[name, value] : statement.bindings)
+        bind(query.paramByName(name), value);
+    if (returnsRows(statement.text)) {
+        query.open();
+        erp::writeTabular(io.out, query);
+    } else {
+        query.execSql();
+    }
+    io.out.flush();
 }
 
 } // namespace
@@ -129,178 +131,33 @@ QString usage()
         "  DIR may also be a server alias of the installation settings ([aliases], or [odbc ALIAS] for sql).\n");
 }
 
-namespace {
-int initServer(const Options &options, erp::Seed seed, Streams io)
-{
-    if (!options.positional.isEmpty())
-        return usageError(io, QStringLiteral("init --server takes no folder"));
-    QString from;
-    if (const std::optional<QString> text = lastValue(options, QStringLiteral("from")))
-        from = QDir(*text).absolutePath();
-    const QString connection = *lastValue(options, QStringLiteral("server"));
-    const QString database = lastValue(options, QStringLiteral("database")).value_or(QStringLiteral("r206"));
-    const QString alias = lastValue(options, QStringLiteral("alias")).value_or(QStringLiteral("ORVEL_PG"));
-    const QString settingsPath = settings::InstallationSettings::defaultPath();
-    try {
-        erp::installDevelopmentDatabase();
-        const erp::InstallationResult result
-            = erp::initializeServerInstallation(connection, database, alias, seed, from, settingsPath);
-        io.out << "Created the database " << database << " on the server.\n";
-        io.out << "Settings " << settingsPath << ": server alias " << alias << ", user " << result.settings.userName
-               << ", passwords " << (result.secretsReused ? "reused" : "generated") << " (not shown).\n";
-        return 0;
-    } catch (const settings::SettingsError &error) {
-        io.err << "erp-db: " << error.message() << '\n';
-    } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
-    }
-    return 1;
-}
-} // namespace
 
 int init(const QStringList &args, Streams io)
 {
-    const Options options = parse(args, {QStringLiteral("seed"), QStringLiteral("server"), QStringLiteral("database"),
-                                            QStringLiteral("alias"), QStringLiteral("from")});
-    if (!options.ok)
-        return usageError(io, options.problem);
-    if (lastValue(options, QStringLiteral("server"))) {
-        const QString name = lastValue(options, QStringLiteral("seed")).value_or(QStringLiteral("demo"));
-        if (name != QLatin1String("demo") && name != QLatin1String("none"))
-            return usageError(io, QStringLiteral("--seed is demo or none"));
-        return initServer(options, name == QLatin1String("demo") ? erp::Seed::Demo : erp::Seed::None, io);
-    }
-    for (const char *serverOnly : {"database", "alias", "from"})
-        if (lastValue(options, QLatin1String(serverOnly)))
-            return usageError(io, QStringLiteral("--%1 goes with --server").arg(QLatin1String(serverOnly)));
-    if (options.positional.size() != 1)
-        return usageError(io, QStringLiteral("init takes one folder"));
-    const QString seedName = lastValue(options, QStringLiteral("seed")).value_or(QStringLiteral("demo"));
-    if (seedName != QLatin1String("demo") && seedName != QLatin1String("none"))
-        return usageError(io, QStringLiteral("--seed is demo or none"));
-    const erp::Seed seed = seedName == QLatin1String("demo") ? erp::Seed::Demo : erp::Seed::None;
-    const QString dir = QDir(options.positional.first()).absolutePath();
-
-    const QString settingsPath = settings::InstallationSettings::defaultPath();
-    try {
-        const erp::InstallationResult result = erp::initializeInstallation(dir, seed, settingsPath);
-        const settings::InstallationSettings &installation = result.settings;
-        io.out << "Created the development database in " << QDir::toNativeSeparators(dir) << " (seed " << seedName
-               << ").\n";
-        io.out << "Settings " << settingsPath << ": server alias " << installation.serverAlias << ", user "
-               << installation.userName << ", passwords " << (result.secretsReused ? "reused" : "generated")
-               << " (not shown).\n";
-        if (result.previousFolder)
-            io.out << "The alias " << installation.serverAlias << " pointed to " << *result.previousFolder
-                   << " before.\n";
-        return 0;
-    } catch (const settings::SettingsError &error) {
-        io.err << "erp-db: " << error.message() << '\n';
-    } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
-    }
-    return 1;
+    InitArgs init;
+    return toolframe::runCommand(tool(), io, parseInit(args, init), [&] { return initialize(init, io); });
 }
 
 int generate(const QStringList &args, Streams io)
 {
-    const Options options
-        = parse(args, {QStringLiteral("boxes"), QStringLiteral("company"), QStringLiteral("shipments")});
-    if (!options.ok)
-        return usageError(io, options.problem);
-    if (options.positional.size() != 1)
-        return usageError(io, QStringLiteral("generate takes one folder"));
-    erp::BulkShipments bulk;
-    const std::optional<QString> shipmentsText = lastValue(options, QStringLiteral("shipments"));
-    if (shipmentsText) {
-        const std::optional<int> shipments = wholeNumber(*shipmentsText);
-        if (!shipments || *shipments < 1)
-            return usageError(io, QStringLiteral("--shipments needs a whole number of at least 1"));
-        bulk.shipments = *shipments;
-    }
-    const std::optional<QString> boxesText = lastValue(options, QStringLiteral("boxes"));
-    if (boxesText || !shipmentsText) {
-        const std::optional<int> boxes = wholeNumber(boxesText.value_or(QString()));
-        if (!boxes || *boxes < 1)
-            return usageError(io, QStringLiteral("--boxes needs a whole number of at least 1"));
-        bulk.boxes = *boxes;
-    }
-    if (const std::optional<QString> text = lastValue(options, QStringLiteral("company"))) {
-        bulk.company = wholeNumber(*text);
-        if (!bulk.company)
-            return usageError(io, QStringLiteral("--company needs a whole number"));
-    }
-    try {
-        const QString dir = databaseFolder(options.positional.first(), settings::InstallationSettings::load());
-        const erp::ShipmentRef ref = erp::generateShipments(dir, bulk);
+    GenerateArgs generate;
+    return toolframe::runCommand(tool(), io, parseGenerate(args, generate), [&] {
+        const QString dir = databaseFolder(generate.place, settings::InstallationSettings::load());
+        const erp::ShipmentRef ref = erp::generateShipments(dir, generate.bulk);
         io.out << "CODIGO_EMPRESA\tSEQUENCIAL_ROMANEIO\n" << ref.company << '\t' << ref.shipment << '\n';
         return 0;
-    } catch (const settings::SettingsError &error) {
-        io.err << "erp-db: " << error.message() << '\n';
-    } catch (const db::DatabaseError &error) {
-        if (!db::isCancel(error)) // Ctrl+C: main says so
-            io.err << error.message() << '\n';
-    }
-    return 1;
+    });
 }
 
 int sql(const QStringList &args, Streams io)
 {
-    const Options options = parse(args, {QStringLiteral("param"), QStringLiteral("company")});
-    if (!options.ok)
-        return usageError(io, options.problem);
-    if (options.positional.size() != 2)
-        return usageError(io, QStringLiteral("sql takes a folder and one statement"));
-    QString defaultCompany = QStringLiteral("1");
-    if (const std::optional<QString> text = lastValue(options, QStringLiteral("company"))) {
-        if (!wholeNumber(*text))
-            return usageError(io, QStringLiteral("--company needs a whole number"));
-        defaultCompany = *text;
-    }
-    static const QRegularExpression number(
-        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+([.][0-9]*)?|[.][0-9]+)")));
-    QList<std::pair<QString, QString>> bindings;
-    for (const auto &[key, text] : options.named) {
-        if (key != QLatin1String("param"))
-            continue;
-        const qsizetype equals = text.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            return usageError(io, QStringLiteral("--param needs NAME=VALUE"));
-        bindings.append({text.left(equals), text.mid(equals + 1)});
-    }
-
-    try {
-        erp::installDevelopmentDatabase();
-        // It logs in with the installation's user and role passwords.
-        const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
+    Statement statement;
+    return toolframe::runCommand(tool(), io, parseStatement(args, statement), [&] {
         db::Database database;
-        plugin::configureOwnConnection(database, options.positional.at(0), installation, defaultCompany);
-
-        db::Query query;
-        query.setDatabase(&database);
-        const QString statement = options.positional.at(1);
-        query.setSql(statement);
-        for (const auto &[name, value] : bindings) {
-            db::Param &param = query.paramByName(name);
-            if (number.match(value).hasMatch())
-                param.setAsFloat(value.toDouble());
-            else
-                param.setAsString(value);
-        }
-        if (returnsRows(statement)) {
-            query.open();
-            erp::writeTabular(io.out, query);
-        } else {
-            query.execSql();
-        }
-        io.out.flush();
+        toolframe::connectAsPlugin(database, statement.place, statement.defaultCompany);
+        runStatement(database, statement, io);
         return 0;
-    } catch (const settings::SettingsError &error) {
-        io.err << "erp-db: " << error.message() << '\n';
-    } catch (const db::DatabaseError &error) {
-        io.err << error.message() << '\n';
-    }
-    return 1;
+    });
 }
 
 } // namespace erpdb

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "tools/common/CommandRunner.h"
+
 #include <QStringList>
-#include <QTextStream>
 
 // The commands of erp-db. Each takes the arguments after its name and returns the exit code:
 // 0 done, 1 failed (the reason on standard error), 2 wrong usage.
 namespace erpdb {
 
-struct Streams
-{
-    QTextStream &out;
-    QTextStream &err;
-};
+using toolframe::Streams;
 
 int init(const QStringList &args, Streams io);
 int generate(const QStringList &args, Streams io);

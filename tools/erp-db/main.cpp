@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -13,29 +12,21 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     const erpdb::Streams io{out, err};
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    const QString command = args.isEmpty() ? QString() : args.takeFirst();
-    if (command == QLatin1String("init"))
-        return erpdb::init(args, io);
-    if (command == QLatin1String("generate")) {
+    // Stopped by Ctrl+C: the shipment's transaction was rolled back.
+    const auto generate = [](const QStringList &args, erpdb::Streams streams) {
         int status = 0;
         {
             const tools::TerminalProgress progress;
-            status = erpdb::generate(args, io);
+            status = erpdb::generate(args, streams);
         }
-        // Stopped by Ctrl+C: the shipment's transaction was rolled back.
         if (status != 0 && tools::TerminalProgress::interrupted()) {
-            err << "erp-db: interrupted, nothing added\n";
+            streams.err << "erp-db: interrupted, nothing added\n";
             return tools::interruptedStatus;
         }
         return status;
-    }
-    if (command == QLatin1String("sql"))
-        return erpdb::sql(args, io);
-    if (command == QLatin1String("help") || command == QLatin1String("--help")) {
-        out << erpdb::usage();
-        return 0;
-    }
-    err << erpdb::usage();
-    return 2;
+    };
+    const toolframe::Tool tool{QStringLiteral("erp-db"), erpdb::usage()};
+    const toolframe::Commands commands{{QStringLiteral("init"), erpdb::init},
+        {QStringLiteral("generate"), generate}, {QStringLiteral("sql"), erpdb::sql}};
+    return toolframe::dispatch(tool, commands, QCoreApplication::arguments().mid(1), io);
 }

@@ -1,9 +1,7 @@
 #include "PdfCommand.h"
 #include "ReportCommand.h"
 
-#include "platform/db/Database.h"
 #include "platform/report/Report.h"
-#include "reports/r206/EmbarqueReport.h"
 
 #include <QFileInfo>
 
@@ -55,18 +53,9 @@ QString pdfUsage()
 int pdf(const QStringList &args, Streams io)
 {
     Options options;
-    if (const QString problem = parse(args, options); !problem.isEmpty()) {
-        io.err << "r206: " << problem << "\n\n" << usage() << pdfUsage();
-        return 2;
-    }
-    return reportErrors(io, [&] {
-        db::Database database;
-        r206::EmbarqueReport embarque;
-        report::Report *design = prepareReport(database, embarque, options, io);
-        if (!design)
-            return 1;
-        writeAtomically(*design, options.out, options.archival);
-        for (const QString &warning : design->printWarnings())
+    return runReportCommand(usage() + pdfUsage(), io, parse(args, options), options, [&](report::Report &design) {
+        writeAtomically(design, options.out, options.archival);
+        for (const QString &warning : design.printWarnings())
             io.err << "r206: warning: " << warning << '\n';
         return 0;
     });

@@ -1,10 +1,8 @@
 #include "PrintCommand.h"
 #include "ReportCommand.h"
 
-#include "platform/db/Database.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/Report.h"
-#include "reports/r206/EmbarqueReport.h"
 
 #include <QRegularExpression>
 
@@ -59,17 +57,8 @@ QString printUsage()
 int print(const QStringList &args, Streams io)
 {
     Options options;
-    if (const QString problem = parse(args, options); !problem.isEmpty()) {
-        io.err << "r206: " << problem << "\n\n" << usage() << printUsage();
-        return 2;
-    }
-    return reportErrors(io, [&] {
-        db::Database database;
-        r206::EmbarqueReport embarque;
-        report::Report *design = prepareReport(database, embarque, options, io);
-        if (!design)
-            return 1;
-        const report::PrintResult result = report::sendToPrinter(design->layout(), options.choice);
+    return runReportCommand(usage() + printUsage(), io, parse(args, options), options, [&](report::Report &design) {
+        const report::PrintResult result = report::sendToPrinter(design.layout(), options.choice);
         io.out << options.choice.printerName << '-' << result.job << '\n';
         if (result.printerStopped)
             io.err << report::printerStoppedMessage(options.choice.printerName) << '\n';

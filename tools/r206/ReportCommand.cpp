@@ -1,15 +1,10 @@
 #include "ReportCommand.h"
 #include "ShipmentSession.h"
 
-#include "platform/db/LongWork.h"
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/format/FormatSettings.h"
-#include "platform/settings/InstallationSettings.h"
 #include "reports/r206/EmbarqueReport.h"
 
 #include <QDateTime>
-#include <stdexcept>
 
 namespace r206tool {
 
@@ -49,11 +44,9 @@ QString parseReportOptions(const QStringList &args, const QString &command, cons
     return {};
 }
 
-report::Report *prepareReport(db::Database &database, r206::EmbarqueReport &embarque, const ReportOptions &options, Streams io)
+namespace {
+r206::PrintRequest printRequest(const ReportOptions &options)
 {
-    format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy"); // as the plug-in sets it at load
-    connectAsPlugin(database, options.database, options.company);
-
     r206::PrintRequest request;
     request.model = options.conferencia ? r206::PrintModel::Conferencia : r206::PrintModel::Sif;
     request.empresa = double(options.company);
@@ -63,28 +56,24 @@ report::Report *prepareReport(db::Database &database, r206::EmbarqueReport &emba
         ? format::formatDateTime(format::current().shortDateFormat, QDateTime(options.issued, QTime(0, 0)))
         : QString();
     request.certificado = options.certificate;
-
-    report::Report *design = embarque.prepare(request);
-    if (embarque.empty()) {
-        io.err << QString::fromUtf8(r206::kNoDataMessage) << '\n';
-        return nullptr;
-    }
-    return design;
+    return request;
 }
+} // namespace
 
-int reportErrors(Streams io, const std::function<int()> &work)
+int runReportCommand(const QString &usage, Streams io, const QString &problem, const ReportOptions &options,
+    const std::function<int(report::Report &design)> &use)
 {
-    try {
-        return work();
-    } catch (const settings::SettingsError &error) {
-        io.err << "r206: " << error.message() << '\n';
-    } catch (const db::DatabaseError &error) {
-        if (!db::isCancel(error)) // Ctrl+C: main says so
-            io.err << error.message() << '\n';
-    } catch (const std::exception &error) {
-        io.err << "r206: " << QString::fromUtf8(error.what()) << '\n';
-    }
-    return 1;
+    format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy"); // as the plug-in sets it at load
+    return runShipmentCommand(usage, io, problem, options, [&] {
+        // Made after the connection, so the connection outlives the report's query.
+        r206::EmbarqueReport embarque;
+        report::Report *design = embarque.prepare(printRequest(options));
+        if (embarque.empty()) {
+            io.err << QString::fromUtf8(r206::kNoDataMessage) << '\n';
+            return 1;
+        }
+        return use(*design);
+    });
 }
 
 QString reportOptionsUsage()

@@ -7,14 +7,8 @@
 #include <QMap>
 #include <functional>
 
-namespace db {
-class Database;
-}
 namespace report {
 class Report;
-}
-namespace r206 {
-class EmbarqueReport;
 }
 
 // What `r206 pdf` and `r206 print` share: the window's inputs as options, and the report made from them.
@@ -33,13 +27,11 @@ struct ReportOptions : ShipmentOptions
 QString parseReportOptions(const QStringList &args, const QString &command, const QStringList &required,
     const QStringList &optional, ReportOptions &options, QMap<QString, QString> &given);
 
-// Connects `database` (made before `embarque`, so it outlives the report's query) as the plug-in and
-// prepares the design as the window does. Returns nullptr, with the
-// window's message written to io.err, when there is nothing to print. Throws as connectAsPlugin does.
-report::Report *prepareReport(db::Database &database, r206::EmbarqueReport &embarque, const ReportOptions &options, Streams io);
-
-// Runs `work` and turns the errors of connecting and printing into a message and status 1.
-int reportErrors(Streams io, const std::function<int()> &work);
+// When reading the arguments found no problem (`problem` empty), connects as the plug-in does,
+// prepares the design as the window does and hands it to `use`, whose status it returns. Nothing to
+// print: the window's message on io.err and status 1. Wrong usage and errors as runShipmentCommand.
+int runReportCommand(const QString &usage, Streams io, const QString &problem, const ReportOptions &options,
+    const std::function<int(report::Report &design)> &use);
 
 // The usage lines of the window's inputs.
 QString reportOptionsUsage();

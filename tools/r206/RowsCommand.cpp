@@ -3,12 +3,8 @@
 #include "ShipmentSession.h"
 
 #include "erp/database/TabularText.h"
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
-#include "platform/settings/InstallationSettings.h"
-
 
 namespace r206tool {
 
@@ -40,27 +36,15 @@ QString usage()
 int rows(const QStringList &args, Streams io)
 {
     ShipmentOptions options;
-    if (const QString problem = parse(args, options); !problem.isEmpty()) {
-        io.err << "r206: " << problem << "\n\n" << usage();
-        return 2;
-    }
-    try {
-        db::Database database;
-        connectAsPlugin(database, options.database, options.company);
+    return runShipmentCommand(usage(), io, parse(args, options), options, [&] {
         db::Query query;
-        openShipmentRows(query, database, options.company, options.shipment);
+        openShipmentRows(query, options);
         // The rows may go to the terminal the progress line is on: it steps aside.
         const db::PausedWork rowsOut;
         erp::writeTabular(io.out, query);
         io.out.flush();
         return 0;
-    } catch (const settings::SettingsError &error) {
-        io.err << "r206: " << error.message() << '\n';
-    } catch (const db::DatabaseError &error) {
-        if (!db::isCancel(error)) // Ctrl+C: main says so
-            io.err << error.message() << '\n';
-    }
-    return 1;
+    });
 }
 
 } // namespace r206tool

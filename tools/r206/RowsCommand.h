@@ -1,16 +1,13 @@
 #pragma once
 
+#include "tools/common/CommandRunner.h"
+
 #include <QStringList>
-#include <QTextStream>
 
 // `r206 rows`: the report's main query for one shipment, as tab-separated text.
 namespace r206tool {
 
-struct Streams
-{
-    QTextStream &out;
-    QTextStream &err;
-};
+using toolframe::Streams;
 
 // Takes the arguments after "rows". Returns 0 done, 1 failed (the reason on standard error),
 // 2 wrong usage.

@@ -1,27 +1,27 @@
 #include "ShipmentSession.h"
 
-#include "erp/database/DevDatabase.h"
-#include "plugin/session/OwnConnection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/settings/InstallationSettings.h"
 #include "reports/r206/R206Queries.h"
+#include "session/DatabaseName.h"
 
 namespace r206tool {
 
-void connectAsPlugin(db::Database &database, const QString &place, qint64 company)
+int runShipmentCommand(const QString &usage, toolframe::Streams io, const QString &problem,
+    const ShipmentOptions &options, const std::function<int()> &run)
 {
-    erp::installDevelopmentDatabase();
-    const settings::InstallationSettings installation = settings::InstallationSettings::loadExisting();
-    database.setDatabaseName(QStringLiteral("Data_Base"));
-    plugin::configureOwnConnection(database, place, installation, QString::number(company));
+    return toolframe::runCommand({QStringLiteral("r206"), usage}, io, problem, [&] {
+        db::Database database;
+        toolframe::connectAsPlugin(database, options.database, QString::number(options.company));
+        return run();
+    });
 }
 
-void openShipmentRows(db::Query &query, db::Database &database, qint64 company, qint64 shipment)
+void openShipmentRows(db::Query &query, const ShipmentOptions &options)
 {
-    query.setDatabase(&database);
+    query.setDatabaseName(session::kDatabaseName);
     query.sql() = r206::relatorioEmbarqueSql();
-    r206::openRelatorioEmbarque(query, double(company), double(shipment));
+    r206::openRelatorioEmbarque(query, double(options.company), double(options.shipment));
 }
 
 } // namespace r206tool

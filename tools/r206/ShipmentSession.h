@@ -1,21 +1,25 @@
 #pragma once
 
+#include "CommandOptions.h"
+#include "tools/common/CommandRunner.h"
+
 #include <QString>
+#include <functional>
 
 namespace db {
-class Database;
 class Query;
 } // namespace db
 
-// What the commands share: the connection the plug-in makes, and the report's main query.
+// What the commands share: the frame with the connection the plug-in makes, and the report's main query.
 namespace r206tool {
 
-// The development database installed, then the plug-in's login on DIR (a folder or an alias) with the
-// installation's settings and the after-connect sequence for `company`. Throws SettingsError or
-// DatabaseError.
-void connectAsPlugin(db::Database &database, const QString &place, qint64 company);
+// When reading the arguments into `options` found no problem, a connection as the plug-in makes it
+// (DIR, the installation's settings, the after-connect sequence for the company) stands under the
+// database's name while `run` works. Wrong usage prints `usage`; errors are said as the frame says them.
+int runShipmentCommand(const QString &usage, toolframe::Streams io, const QString &problem,
+    const ShipmentOptions &options, const std::function<int()> &run);
 
-// The main query of the shipment traceability report, open on `database`.
-void openShipmentRows(db::Query &query, db::Database &database, qint64 company, qint64 shipment);
+// The main query of the shipment traceability report for the options' company and shipment, open.
+void openShipmentRows(db::Query &query, const ShipmentOptions &options);
 
 } // namespace r206tool

@@ -3,12 +3,8 @@
 #include "ShipmentSession.h"
 
 #include "framework/QueryToSheet.h"
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/db/LongWork.h"
 #include "platform/db/Query.h"
-#include "platform/settings/InstallationSettings.h"
-#include "platform/sheet/SheetError.h"
 #include "platform/sheet/Workbook.h"
 
 namespace r206tool {
@@ -48,31 +44,16 @@ QString xlsxUsage()
 int xlsx(const QStringList &args, Streams io)
 {
     Options options;
-    if (const QString problem = parse(args, options); !problem.isEmpty()) {
-        io.err << "r206: " << problem << "\n\n" << usage() << xlsxUsage();
-        return 2;
-    }
-    try {
-        db::Database database;
-        connectAsPlugin(database, options.database, options.company);
+    return runShipmentCommand(usage() + xlsxUsage(), io, parse(args, options), options, [&] {
         db::Query query;
-        openShipmentRows(query, database, options.company, options.shipment);
-
+        openShipmentRows(query, options);
         sheet::Workbook workbook;
         workbook.sheet(0).setName(QStringLiteral("Relatório"));
         framework::writeQueryRows(query, workbook.sheet(0));
         workbook.setFileName(options.out);
         workbook.save([] { db::reportWork("Gravando o arquivo"); });
         return 0;
-    } catch (const settings::SettingsError &error) {
-        io.err << "r206: " << error.message() << '\n';
-    } catch (const db::DatabaseError &error) {
-        if (!db::isCancel(error)) // Ctrl+C: main says so
-            io.err << error.message() << '\n';
-    } catch (const sheet::SheetError &error) {
-        io.err << "r206: " << error.message() << '\n';
-    }
-    return 1;
+    });
 }
 
 } // namespace r206tool

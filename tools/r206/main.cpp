@@ -7,7 +7,6 @@
 
 #include <QGuiApplication>
 #include <QTextStream>
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -22,31 +21,26 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
     const r206tool::Streams io{out, err};
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    const QString command = args.isEmpty() ? QString() : args.takeFirst();
-    using Command = int (*)(const QStringList &, r206tool::Streams);
-    const Command run = command == QLatin1String("rows") ? r206tool::rows
-        : command == QLatin1String("pdf")                ? r206tool::pdf
-        : command == QLatin1String("print")              ? r206tool::print
-        : command == QLatin1String("xlsx")               ? r206tool::xlsx
-                                                         : nullptr;
-    if (run) {
-        int status = 0;
-        {
-            const tools::TerminalProgress progress;
-            status = run(args, io);
-        }
-        // Stopped by Ctrl+C (a work that was already complete keeps its success).
-        if (status != 0 && tools::TerminalProgress::interrupted()) {
-            err << "r206: interrupted\n";
-            return tools::interruptedStatus;
-        }
-        return status;
-    }
-    if (command == QLatin1String("help") || command == QLatin1String("--help")) {
-        out << r206tool::usage() << r206tool::pdfUsage() << r206tool::printUsage() << r206tool::xlsxUsage();
-        return 0;
-    }
-    err << r206tool::usage() << r206tool::pdfUsage() << r206tool::printUsage() << r206tool::xlsxUsage();
-    return 2;
+    // Each command runs with progress on the terminal; stopped by Ctrl+C it says so and exits with the
+    // interrupted status (a work that was already complete keeps its success).
+    const auto watched = [](toolframe::CommandFunction command) -> toolframe::CommandFunction {
+        return [command](const QStringList &args, r206tool::Streams streams) {
+            int status = 0;
+            {
+                const tools::TerminalProgress progress;
+                status = command(args, streams);
+            }
+            if (status != 0 && tools::TerminalProgress::interrupted()) {
+                streams.err << "r206: interrupted\n";
+                return tools::interruptedStatus;
+            }
+            return status;
+        };
+    };
+    const toolframe::Tool tool{QStringLiteral("r206"),
+        r206tool::usage() + r206tool::pdfUsage() + r206tool::printUsage() + r206tool::xlsxUsage()};
+    const toolframe::Commands commands{{QStringLiteral("rows"), watched(r206tool::rows)},
+        {QStringLiteral("pdf"), watched(r206tool::pdf)}, {QStringLiteral("print"), watched(r206tool::print)},
+        {QStringLiteral("xlsx"), watched(r206tool::xlsx)}};
+    return toolframe::dispatch(tool, commands, QCoreApplication::arguments().mid(1), io);
 }

@@ -2,8 +2,8 @@
 // Shows the error window for an ordinary error and, after the development database's accounting test
 // routine raised twice, the accounting inconsistencies window, saving pictures of both as the user
 // sees them, and the inconsistencies report as a PDF (run under Xvfb).
-#include "Wait.h"
 #include "ReportedErrors.h"
+#include "Wait.h"
 #include "erp/database/DevDatabase.h"
 #include "errors/Erro.h"
 #include "errors/ProcessarContabilizacaoInconsistencia.h"
@@ -13,7 +13,8 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
+#include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ db::DatabaseError raised(const QString &block)
 {
     try {
         db::Query query;
-        query.setDatabaseName(QStringLiteral("Data_Base"));
+        query.setDatabaseName(session::kDatabaseName);
         query.sql() << block;
         query.execSql();
     } catch (const db::DatabaseError &error) {
@@ -67,8 +68,8 @@ int run(int argc, char *argv[])
     erp::installDevelopmentDatabase();
     app::Application::instance().applyDefaultFormats();
     db::Database database;
-    database.setDatabaseName(QStringLiteral("Data_Base"));
-    plugin::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
+    database.setDatabaseName(session::kDatabaseName);
+    session::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
         settings::InstallationSettings::load(settings::InstallationSettings::defaultPath()));
     database.open();
 

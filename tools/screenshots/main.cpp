@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
+#include "session/DatabaseName.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ void shoot(QWidget &window, framework::TSpeedButton *button, const QDir &folder,
 std::unique_ptr<db::Database> sampleDatabase()
 {
     auto database = std::make_unique<db::Database>();
-    database->setDatabaseName(QStringLiteral("Data_Base"));
+    database->setDatabaseName(session::kDatabaseName);
     database->params().lines() << QStringLiteral("SERVER NAME=:memory:");
     database->open();
     db::Query setup;

@@ -13,10 +13,10 @@
 #include "platform/format/FormatSettings.h"
 #include "platform/report/Viewer.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/LongLivedObjects.h"
-#include "plugin/session/OwnConnection.h"
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
+#include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,13 +57,13 @@ int main(int argc, char **argv)
         erp::installDevelopmentDatabase();
         format::current().shortDateFormat = QStringLiteral("dd/mm/yyyy");
         db::Database database;
-        database.setDatabaseName(QStringLiteral("Data_Base"));
-        plugin::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
+        database.setDatabaseName(session::kDatabaseName);
+        session::configureOwnConnection(database, dir, settings::InstallationSettings::loadExisting(), company);
         database.open(); // a database that cannot open is said here, not in a message box nobody sees
         auto search = framework::makeForm<search::TF_PesquisaGlobal5>();
-        plugin::F_PesquisaGlobal5 = search.get();
 
         auto window = framework::makeForm<r206::TF_RRelatorioEmbarqueRastreabilidade_v2>();
+        window->setPesquisa(search.get());
         window->show();
         wait(300);
         window->edRomaneio->setValue(shipment);
@@ -98,7 +98,6 @@ int main(int argc, char **argv)
         poll.start();
         window->B_Visualiza->click();
         window.reset();
-        plugin::F_PesquisaGlobal5 = nullptr;
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "r206-screens: %s\n", e.what());

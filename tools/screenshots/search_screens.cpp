@@ -2,15 +2,16 @@
 // Opens the fifth-generation search dialog on the R206 shipment search of company 1 for today's
 // departures in a development database (folder or alias of the installation settings), and saves
 // pictures of it as the user first sees it, after a search, and after a title click.
-#include "Wait.h"
 #include "ReportedErrors.h"
+#include "Wait.h"
 #include "erp/database/DevDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DBGrid.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
 #include "search/PesquisaGlobal5.h"
+#include "session/DatabaseName.h"
+#include "session/OwnConnection.h"
 
 #include <QApplication>
 #include <QDate>
@@ -47,8 +48,8 @@ int run(int argc, char *argv[])
     QDir().mkpath(folder.path());
     erp::installDevelopmentDatabase();
     db::Database database;
-    database.setDatabaseName(QStringLiteral("Data_Base"));
-    plugin::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
+    database.setDatabaseName(session::kDatabaseName);
+    session::configureOwnConnection(database, QString::fromLocal8Bit(argv[1]),
         settings::InstallationSettings::load(settings::InstallationSettings::defaultPath()));
     database.open();
 

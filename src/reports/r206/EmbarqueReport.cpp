@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/QueryCursor.h"
 #include "platform/report/Report.h"
+#include "session/DatabaseName.h"
 
 #include <QRegularExpression>
 
@@ -47,7 +48,7 @@ EmbarqueReport::EmbarqueReport(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("R206Report"));
     Q_RelatorioEmbarque = new db::Query(this);
     Q_RelatorioEmbarque->setObjectName(QStringLiteral("Q_RelatorioEmbarque"));
-    Q_RelatorioEmbarque->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_RelatorioEmbarque->setDatabaseName(session::kDatabaseName);
     Q_RelatorioEmbarque->sql() = relatorioEmbarqueSql();
     connect(Q_RelatorioEmbarque, &db::Query::opened, this, &EmbarqueReport::Q_RelatorioEmbarqueAfterOpen);
 

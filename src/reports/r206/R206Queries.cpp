@@ -1,6 +1,7 @@
 #include "R206Queries.h"
 
 #include "platform/db/Query.h"
+#include "session/Lookups.h"
 
 #include <cmath>
 #include <optional>
@@ -214,6 +215,13 @@ QString romaneioSearchSql(const QString &dateText, const QVariant &empresa)
                           "\"Região de Venda\" from orvel_ven.romaneio r, orvel_fin.regiao_venda re where "
                           "r.sequencial_regiao_venda = re.sequencial_regiao_venda   and r.data_saida = ")
         + QLatin1Char('\'') + literal + QLatin1Char('\'') + QStringLiteral("  and r.codigo_empresa = ") + empresaText;
+}
+
+QVariant regiaoRomaneio(double romaneio)
+{
+    return session::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
+        QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
+        QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), romaneio);
 }
 
 void openRelatorioEmbarque(db::Query &query, double empresa, double romaneio)

@@ -27,6 +27,9 @@ QStringList relatorioEmbarqueColumns();
 // read from the list) is written NULL, which lists no shipment.
 QString romaneioSearchSql(const QString &dateText, const QVariant &empresa);
 
+// The name of the shipment's sales region, null when the shipment or its region is missing.
+QVariant regiaoRomaneio(double romaneio);
+
 // Binds company and shipment (as floats) and opens the main query.
 void openRelatorioEmbarque(db::Query &query, double empresa, double romaneio);
 

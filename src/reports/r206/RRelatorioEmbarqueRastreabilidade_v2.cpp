@@ -15,9 +15,9 @@
 #include "platform/db/Query.h"
 #include "platform/lang/LangTranslator.h"
 #include "platform/report/Report.h"
-#include "plugin/LongLivedObjects.h"
-#include "plugin/Lookups.h"
 #include "search/PesquisaGlobal5.h"
+#include "session/DatabaseName.h"
+#include "session/Lookups.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -52,7 +52,7 @@ TF_RRelatorioEmbarqueRastreabilidade_v2::TF_RRelatorioEmbarqueRastreabilidade_v2
 
     Q_Empresa = new db::Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
-    Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Empresa->setDatabaseName(session::kDatabaseName);
     Q_Empresa->sql() = empresaSql();
     Relatorios = new EmbarqueReport(this);
 
@@ -173,13 +173,16 @@ QVariant TF_RRelatorioEmbarqueRastreabilidade_v2::empresaEscolhida() const
     return Q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).value();
 }
 
+void TF_RRelatorioEmbarqueRastreabilidade_v2::setPesquisa(search::TF_PesquisaGlobal5 *dialog)
+{
+    m_pesquisa = dialog;
+}
+
 void TF_RRelatorioEmbarqueRastreabilidade_v2::FormShow(QObject *Sender)
 {
     TF_Print_Form5::FormShow(Sender);
     Q_Empresa->open();
-    QVariant empresa;
-    plugin::GetEmpresaPadrao(empresa);
-    DBLookupComboBox1->setKeyValue(empresa);
+    DBLookupComboBox1->setKeyValue(session::GetEmpresaPadrao());
     AdrockDateTimeEdit1->setDate(QDate::currentDate());
 }
 
@@ -187,9 +190,8 @@ bool TF_RRelatorioEmbarqueRastreabilidade_v2::eventFilter(QObject *watched, QEve
 {
     if (watched == edRomaneio && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const int virtualKey = key->key() == Qt::Key_F3 ? 114 : 0; // the system's key code of F3
-        if (virtualKey != 0) {
-            app::guard([&] { edRomaneioKeyDown(edRomaneio, virtualKey, key->modifiers()); });
+        if (key->key() == Qt::Key_F3) {
+            app::guard([&] { edRomaneioKeyDown(edRomaneio, key->key(), key->modifiers()); });
             return true;
         }
     }
@@ -198,15 +200,17 @@ bool TF_RRelatorioEmbarqueRastreabilidade_v2::eventFilter(QObject *watched, QEve
 
 void TF_RRelatorioEmbarqueRastreabilidade_v2::edRomaneioKeyDown(QObject *, int Key, Qt::KeyboardModifiers)
 {
-    if (Key == 114) // F3, whatever Shift, Ctrl and Alt
+    if (Key == Qt::Key_F3) // whatever Shift, Ctrl and Alt
         b_romaneioClick(b_romaneio);
 }
 
 void TF_RRelatorioEmbarqueRastreabilidade_v2::b_romaneioClick(QObject *)
 {
+    if (!m_pesquisa)
+        return;
     edRomaneio->setFocus(Qt::OtherFocusReason);
     // No company shown: the search lists nothing rather than another company's shipments.
-    const QVariant chosen = plugin::F_PesquisaGlobal5->Open(
+    const QVariant chosen = m_pesquisa->Open(
         romaneioSearchSql(AdrockDateTimeEdit1->Text(), empresaEscolhida()), 1, 1, 1, search::pgWordSearch);
     if (chosen.isNull() || !chosen.isValid())
         return;
@@ -219,10 +223,7 @@ void TF_RRelatorioEmbarqueRastreabilidade_v2::edRomaneioExit(QObject *)
     const double romaneio = edRomaneio->value();
     if (romaneio == 0)
         return;
-    QVariant regiao;
-    plugin::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"), QStringLiteral("rv.nome"),
-        QStringLiteral("ro.sequencial_romaneio"),
-        QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), romaneio, regiao);
+    const QVariant regiao = regiaoRomaneio(romaneio);
     lbRomaneio->setText(regiao.isNull() ? QString() : regiao.toString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/PrintForm5.h"
 
+#include <QPointer>
 #include <QVariant>
 
 class QLabel;
@@ -11,6 +12,10 @@ class QToolButton;
 class TDateEdit;
 class TDBLookupComboBox;
 class TNumEdit;
+
+namespace search {
+class TF_PesquisaGlobal5;
+}
 
 namespace r206 {
 
@@ -53,8 +58,13 @@ public:
     // The company the search and the report use: the one the box shows, null when it shows none.
     QVariant empresaEscolhida() const;
 
+    // The search dialog b_romaneio opens, handed in by whoever opens the window. Without one, or
+    // once it is gone, the button does nothing.
+    void setPesquisa(search::TF_PesquisaGlobal5 *dialog);
+
 public Q_SLOTS:
     void FormShow(QObject *Sender) override;
+    // Key is a Qt::Key.
     void edRomaneioKeyDown(QObject *Sender, int Key, Qt::KeyboardModifiers Shift);
     void b_romaneioClick(QObject *Sender);
     void edRomaneioExit(QObject *Sender);
@@ -66,6 +76,8 @@ protected:
 private:
     void buildLayout();
     QLabel *labelFor(const QString &name, const QString &caption, QWidget *input);
+
+    QPointer<search::TF_PesquisaGlobal5> m_pesquisa;
 };
 
 } // namespace r206

@@ -2,7 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
-#include "plugin/Lookups.h"
+#include "session/Lookups.h"
 #include "reports/r206/R206Queries.h"
 #include "search/SearchStatement.h"
 
@@ -67,7 +67,7 @@ void addStatementRows(const erp::ShipmentRef &shipment, const QDateTime &departu
                                      << Bindings{{"CODIGO_EMPRESA", company}, {"SEQUENCIAL_ROMANEIO", number}} << true;
     QTest::newRow("company box") << r206::empresaSql().join(QLatin1Char('\n')) << Bindings{} << true;
     QTest::newRow("lookup: region of the shipment")
-        << plugin::valorCampoSql(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
+        << session::valorCampoSql(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
                QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
                QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"))
                .join(QLatin1Char('\n'))

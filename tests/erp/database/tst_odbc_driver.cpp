@@ -9,10 +9,10 @@
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/db/odbc/OdbcDiagnostics.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/Lookups.h"
-#include "plugin/session/OwnConnection.h"
 #include "reports/r206/R206Queries.h"
 #include "search/SearchStatement.h"
+#include "session/Lookups.h"
+#include "session/OwnConnection.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -60,8 +60,8 @@ private:
     {
         auto database = std::make_unique<db::Database>();
         database->setDatabaseName(name);
-        plugin::configureOwnConnection(*database,
-            plugin::OwnLogin{alias, m_settings.userName, password.isEmpty() ? m_settings.password : password,
+        session::configureOwnConnection(*database,
+            session::OwnLogin{alias, m_settings.userName, password.isEmpty() ? m_settings.password : password,
                 m_settings.rolePassword, QStringLiteral("1")});
         database->open();
         return database;
@@ -162,13 +162,11 @@ private Q_SLOTS:
         QList<QVariantList> results;
         for (const QString &alias : {QStringLiteral("EMB"), QStringLiteral("ODBC_DEV")}) {
             std::unique_ptr<db::Database> database = connect(alias, {}, QStringLiteral("Data_Base"));
-            QVariant region;
-            plugin::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
-                QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
-                QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), m_shipment.shipment, region);
-            QVariant company;
-            plugin::GetEmpresaPadrao(company);
-            results << QVariantList{plugin::GetNomeEmpresa(1), region, company};
+            const QVariant region
+                = session::GetValorCampo(QStringLiteral("orvel_ven.romaneio ro, orvel_fin.regiao_venda rv"),
+                    QStringLiteral("rv.nome"), QStringLiteral("ro.sequencial_romaneio"),
+                    QStringLiteral("rv.sequencial_regiao_venda = ro.sequencial_regiao_venda"), m_shipment.shipment);
+            results << QVariantList{session::GetNomeEmpresa(1), region, session::GetEmpresaPadrao()};
         }
         QCOMPARE(results[1], results[0]);
         QVERIFY(!results[0][0].toString().isEmpty());

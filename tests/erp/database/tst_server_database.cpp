@@ -8,7 +8,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/odbc/OdbcConnection.h"
 #include "platform/settings/InstallationSettings.h"
-#include "plugin/session/OwnConnection.h"
+#include "session/OwnConnection.h"
 #include "reports/r206/R206Queries.h"
 #include "search/SearchStatement.h"
 
@@ -89,8 +89,8 @@ private:
     std::unique_ptr<db::Database> connect(const QString &alias, const QString &password = {})
     {
         auto database = std::make_unique<db::Database>();
-        plugin::configureOwnConnection(*database,
-            plugin::OwnLogin{alias, m_settings.userName, password.isEmpty() ? m_settings.password : password,
+        session::configureOwnConnection(*database,
+            session::OwnLogin{alias, m_settings.userName, password.isEmpty() ? m_settings.password : password,
                 m_settings.rolePassword, QStringLiteral("1")});
         database->open();
         return database;

@@ -1,10 +1,10 @@
 #include "ReportJoins.h"
 
-#include "plugin/session/AfterConnectSequence.h"
-#include "support/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "session/AfterConnectSequence.h"
+#include "support/TestDatabase.h"
 
 #include <QtTest>
 
@@ -188,7 +188,8 @@ void TestTestDatabase::aWrongRolePasswordStopsTheConnection()
     db::Database database;
     erp::openTestDatabase(database, options);
     database.close();
-    database.setAfterConnect([rolePassword](db::Database &connected) { plugin::runAfterConnectSequence(connected, rolePassword); });
+    database.setAfterConnect(
+        [rolePassword](db::Database &connected) { session::runAfterConnectSequence(connected, rolePassword); });
     const QString message = messageOf([&] { database.open(); });
     QCOMPARE(message, QStringLiteral("ORA-01979: missing or invalid password for role 'ORVEL_USER'"));
     QVERIFY(!database.connected());

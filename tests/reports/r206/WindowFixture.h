@@ -1,7 +1,7 @@
 #pragma once
 
 // The R206 window over a fresh in-memory database (shipments.sql and window.sql) as "Data_Base",
-// with the fifth-generation search dialog in its global place. The database's driver can be told to
+// with a fifth-generation search dialog of its own. The database's driver can be told to
 // drop the connection in the middle of the main query.
 
 #include "framework/NumEdit.h"
@@ -10,7 +10,6 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Driver.h"
 #include "platform/format/FormatSettings.h"
-#include "plugin/LongLivedObjects.h"
 #include "reports/r206/RRelatorioEmbarqueRastreabilidade_v2.h"
 #include "search/PesquisaGlobal5.h"
 #include "support/TestDatabase.h"
@@ -84,14 +83,13 @@ struct WindowFixture
         options.grantAllCompanies = false; // the fixture says which companies the user sees
         erp::openTestDatabase(database, options);
         search = framework::makeForm<search::TF_PesquisaGlobal5>();
-        plugin::F_PesquisaGlobal5 = search.get();
         window = framework::makeForm<Window>();
+        window->setPesquisa(search.get());
     }
 
     ~WindowFixture()
     {
         window.reset();
-        plugin::F_PesquisaGlobal5 = nullptr;
         search.reset();
     }
 

@@ -307,6 +307,27 @@ private Q_SLOTS:
         QCOMPARE(w.lbRomaneio->text(), QString("Nordeste"));
     }
 
+    // The search dialog belongs to whoever opened the window: once it is gone (the plug-in released
+    // while the window stays open), the button and F3 open nothing and change nothing.
+    void aSearchDialogGoneOpensNothing()
+    {
+        WindowFixture f;
+        QVERIFY(f.show());
+        Window &w = *f.window;
+        f.typeRomaneio("11");
+        f.search.reset();
+
+        ModalDriver driver;
+        driver.arm([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); }, 300);
+        w.b_romaneio->click();
+        w.edRomaneio->setFocus();
+        QTest::keyClick(w.edRomaneio, Qt::Key_F3);
+        QTest::qWait(400);
+        QVERIFY(!driver.ran());
+        QCOMPARE(w.edRomaneio->value(), 11.0);
+        QCOMPARE(w.lbRomaneio->text(), QString("Nordeste"));
+    }
+
     // Leaving the shipment field: 0 keeps the label, a shipment shows its region (of any company),
     // one that does not exist empties the label.
     void regionLabel_data()

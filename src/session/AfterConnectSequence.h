@@ -6,7 +6,7 @@ namespace db {
 class Database;
 }
 
-namespace plugin {
+namespace session {
 
 // What the plug-in runs on every connection its database component opens by itself, in order, each
 // through a query on that component:
@@ -21,4 +21,4 @@ void runAfterConnectSequence(db::Database &database, const QString &rolePassword
 // A role password that can go into SET ROLE as it is: a letter, then letters, digits or '_'.
 bool isPlainRolePassword(const QString &password);
 
-} // namespace plugin
+} // namespace session

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace plugin {
+namespace session {
 
 // Single-value lookups on "Data_Base". Database errors travel on; a missing row is no error.
 
@@ -13,14 +13,14 @@ QString GetNomeEmpresa(double code);
 
 // SELECT column FROM tables WHERE keyColumn = :1 [AND (extra)]: the first column of the first row,
 // null without a row. The fragments are the caller's own SQL; the key travels as a bound parameter.
-void GetValorCampo(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra,
-    const QVariant &key, QVariant &result);
+QVariant GetValorCampo(
+    const QString &tables, const QString &column, const QString &keyColumn, const QString &extra, const QVariant &key);
 QStringList valorCampoSql(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra);
 
 // The session's current company (0 when the database has none).
-void GetEmpresaPadrao(QVariant &result);
+qint32 GetEmpresaPadrao();
 
 // The database server's clock, in days since 30/12/1899.
 double GetDataServidor();
 
-} // namespace plugin
+} // namespace session

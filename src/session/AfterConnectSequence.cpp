@@ -7,7 +7,7 @@
 
 #include <QRegularExpression>
 
-namespace plugin {
+namespace session {
 
 bool isPlainRolePassword(const QString &password)
 {
@@ -44,4 +44,4 @@ void runAfterConnectSequence(db::Database &database, const QString &rolePassword
     query.execSql();
 }
 
-} // namespace plugin
+} // namespace session

@@ -3,7 +3,7 @@
 #include "AfterConnectSequence.h"
 #include "platform/db/Database.h"
 
-namespace plugin {
+namespace session {
 
 void configureOwnConnection(db::Database &database, const OwnLogin &login)
 {
@@ -24,4 +24,4 @@ void configureOwnConnection(db::Database &database, const QString &server,
         OwnLogin{server, installation.userName, installation.password, installation.rolePassword, defaultCompany});
 }
 
-} // namespace plugin
+} // namespace session

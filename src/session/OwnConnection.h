@@ -8,7 +8,7 @@ namespace db {
 class Database;
 }
 
-namespace plugin {
+namespace session {
 
 // What the plug-in's own connection logs in with.
 struct OwnLogin
@@ -28,4 +28,4 @@ void configureOwnConnection(db::Database &database, const OwnLogin &login);
 void configureOwnConnection(db::Database &database, const QString &server,
     const settings::InstallationSettings &installation, const QString &defaultCompany = QString());
 
-} // namespace plugin
+} // namespace session

@@ -2,15 +2,16 @@
 
 #include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
+#include "session/DatabaseName.h"
 
 #include <cmath>
 
-namespace plugin {
+namespace session {
 
 namespace {
 struct LookupQuery : db::Query
 {
-    LookupQuery() { setDatabaseName(QStringLiteral("Data_Base")); }
+    LookupQuery() { setDatabaseName(session::kDatabaseName); }
 };
 
 // Only a to z are raised, as the original routine did; accented letters stay as they are.
@@ -62,22 +63,22 @@ QStringList valorCampoSql(const QString &tables, const QString &column, const QS
     return sql;
 }
 
-void GetValorCampo(const QString &tables, const QString &column, const QString &keyColumn, const QString &extra,
-    const QVariant &key, QVariant &result)
+QVariant GetValorCampo(
+    const QString &tables, const QString &column, const QString &keyColumn, const QString &extra, const QVariant &key)
 {
     LookupQuery query;
     query.sql() = valorCampoSql(tables, column, keyColumn, extra);
     query.paramByName(QStringLiteral("1")).setAsString(keyText(key));
     query.open();
-    result = query.isEmpty() ? QVariant() : query.field(0).value();
+    return query.isEmpty() ? QVariant() : query.field(0).value();
 }
 
-void GetEmpresaPadrao(QVariant &result)
+qint32 GetEmpresaPadrao()
 {
     LookupQuery query;
     query.sql() << QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa EMPRESA from dual");
     query.open();
-    result = QVariant(qint32(query.fieldByName(QStringLiteral("EMPRESA")).asInteger()));
+    return qint32(query.fieldByName(QStringLiteral("EMPRESA")).asInteger());
 }
 
 double GetDataServidor()
@@ -88,4 +89,4 @@ double GetDataServidor()
     return format::toDays(query.fieldByName(QStringLiteral("Data")).asDateTime());
 }
 
-} // namespace plugin
+} // namespace session

@@ -1,11 +1,14 @@
 // Single-value lookups on the shared database.
-#include "PluginFixture.h"
-
-#include "plugin/Lookups.h"
-#include "platform/format/FormatSettings.h"
+#include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/format/FormatSettings.h"
+#include "session/DatabaseName.h"
+#include "session/Lookups.h"
+#include "support/TestDatabase.h"
 
 #include <QTest>
+#include <memory>
 
 namespace {
 const QString kFixture = QStringLiteral(
@@ -23,15 +26,27 @@ const QString kExtra = QStringLiteral("rv.sequencial_regiao_venda = ro.sequencia
 class TestLookups : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<PluginFixture> m_fixture;
+    std::unique_ptr<db::Database> m_database;
+
+    static void setEmpresa(const QString &code)
+    {
+        db::Query query;
+        query.setDatabaseName(session::kDatabaseName);
+        query.setSql("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(" + code + "); END;");
+        query.execSql();
+    }
 
 private Q_SLOTS:
     void init()
     {
-        m_fixture = std::make_unique<PluginFixture>(QStringList{kFixture});
-        plugin::synchronise(m_fixture->host->handle());
+        erp::installDevelopmentDatabase();
+        m_database = std::make_unique<db::Database>();
+        m_database->setDatabaseName(session::kDatabaseName);
+        erp::TestDatabaseOptions options;
+        options.fixtures << kFixture;
+        erp::openTestDatabase(*m_database, options);
     }
-    void cleanup() { m_fixture.reset(); }
+    void cleanup() { m_database.reset(); }
 
     void companyName_data()
     {
@@ -47,15 +62,15 @@ private Q_SLOTS:
     {
         QFETCH(double, code);
         QFETCH(QString, name);
-        QCOMPARE(plugin::GetNomeEmpresa(code), name);
+        QCOMPARE(session::GetNomeEmpresa(code), name);
     }
 
     void allCompaniesNeverAsksTheDatabase()
     {
-        m_fixture->database1().close();
-        m_fixture->database1().params().lines() = QStringList{"SERVER NAME=/no/such/place"};
-        QCOMPARE(plugin::GetNomeEmpresa(0), QString("<Todas>"));
-        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, plugin::GetNomeEmpresa(1));
+        m_database->close();
+        m_database->params().lines() = QStringList{"SERVER NAME=/no/such/place"};
+        QCOMPARE(session::GetNomeEmpresa(0), QString("<Todas>"));
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, session::GetNomeEmpresa(1));
     }
 
     void valueStatementLines_data()
@@ -71,7 +86,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, extra);
         QFETCH(QStringList, sql);
-        QCOMPARE(plugin::valorCampoSql(kTables, kColumn, kKey, extra), sql);
+        QCOMPARE(session::valorCampoSql(kTables, kColumn, kKey, extra), sql);
     }
 
     void regionOfAShipment_data()
@@ -89,8 +104,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, key);
         QFETCH(QVariant, region);
-        QVariant result = "sentinel";
-        plugin::GetValorCampo(kTables, kColumn, kKey, kExtra, key, result);
+        const QVariant result = session::GetValorCampo(kTables, kColumn, kKey, kExtra, key);
         QCOMPARE(result.isNull(), region.isNull());
         if (!region.isNull())
             QCOMPARE(result.toString(), region.toString());
@@ -98,27 +112,17 @@ private Q_SLOTS:
 
     void currentCompany()
     {
-        QVariant company;
-        plugin::GetEmpresaPadrao(company);
-        QCOMPARE(company.typeId(), int(QMetaType::Int));
-        QCOMPARE(company.toInt(), 1); // the host's session was set to its default company
-
-        plugin::DataModule_Library->SetEmpresa(2);
-        plugin::GetEmpresaPadrao(company);
-        QCOMPARE(company.toInt(), 2);
-
-        db::Query clear;
-        clear.setDatabaseName("Data_Base");
-        clear.setSql("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(NULL); END;");
-        clear.execSql();
-        plugin::GetEmpresaPadrao(company);
-        QCOMPARE(company.toInt(), 0);
+        QCOMPARE(session::GetEmpresaPadrao(), 1); // the after-connect sequence's default company
+        setEmpresa("2");
+        QCOMPARE(session::GetEmpresaPadrao(), 2);
+        setEmpresa("NULL");
+        QCOMPARE(session::GetEmpresaPadrao(), 0);
     }
 
     void serverClock()
     {
         const double before = format::toDays(QDateTime::currentDateTime()) - 1.0 / 86400;
-        const double server = plugin::GetDataServidor();
+        const double server = session::GetDataServidor();
         const double after = format::toDays(QDateTime::currentDateTime()) + 1.0 / 86400;
         QVERIFY2(before <= server && server <= after, qPrintable(QString::number(server - before)));
     }
