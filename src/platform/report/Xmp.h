@@ -17,7 +17,7 @@ QString pdfDate(const QDateTime &time);
 QString isoDate(const QDateTime &time);
 
 // The packet, UTF-8, for info (created and producer already filled in). PdfForm::Archival adds
-// pdfaid part 2, conformance B.
+// the PDF/A-2b identification to the packet.
 QByteArray packet(const DocumentInfo &info, PdfForm form);
 
 } // namespace report::xmp
