@@ -22,7 +22,8 @@ class TSpeedButton;
 
 // The report preview: the viewer under a tool bar (exit, print, page navigation around the page
 // field, zoom list) and over a status line. The report is rendered when the page field first takes
-// the focus in a showing, which it does as soon as the window opens.
+// the focus in a showing, which it does as soon as the window opens, or once the window shows when
+// the desktop leaves it inactive.
 class TF_Preview : public Form
 {
     Q_OBJECT

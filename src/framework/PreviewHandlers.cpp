@@ -93,6 +93,15 @@ void TF_Preview::Execute(report::Report *Report)
 void TF_Preview::onShow()
 {
     FormShow(this);
+    // The page field's focus starts the report, but a window the desktop does not activate never
+    // gives it one: the report comes once the window shows, whichever is first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                app::guard([this] { NumEdit1Enter(NumEdit1); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TF_Preview::FormShow(QObject *)

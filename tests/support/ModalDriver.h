@@ -104,13 +104,32 @@ private:
         const QPointer<QWidget> guard(modal);
         m_ran = true;
         m_action(modal);
-        if (guard && guard->isVisible() && QApplication::activeModalWidget() == guard) {
+        m_deadline = QDeadlineTimer(5000);
+        closeLeftOpen(guard);
+    }
+
+    // A window the action left open is rejected. One that something else (an error box, say) still
+    // covers is given time to close; after that the covering windows are rejected too, top first, so
+    // that a failed action ends the test instead of hanging it.
+    void closeLeftOpen(const QPointer<QWidget> &guard)
+    {
+        if (!guard || !guard->isVisible())
+            return;
+        QWidget *top = QApplication::activeModalWidget();
+        if (top == guard || (top && m_deadline.hasExpired())) {
             m_leftOpen = true;
-            if (auto *dialog = qobject_cast<QDialog *>(guard.data()))
-                dialog->reject();
-            else
-                guard->close();
+            dismiss(top);
         }
+        if (top != guard)
+            QTimer::singleShot(10, this, [this, guard] { closeLeftOpen(guard); });
+    }
+
+    static void dismiss(QWidget *window)
+    {
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+        else
+            window->close();
     }
 
     Action m_action;

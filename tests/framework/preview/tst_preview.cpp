@@ -27,6 +27,13 @@ Design threePages()
     return d;
 }
 
+// Swallows the focus a control would get: a window the desktop never activates.
+class FocusRefused : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::FocusIn; }
+};
+
 } // namespace
 
 class TestPreview : public QObject
@@ -67,6 +74,26 @@ private Q_SLOTS:
         QCOMPARE(m_preview->AdrockComboBox1->currentIndex(), 0);
         QCOMPARE(m_preview->ppViewer1->zoomSetting(), Viewer::ZoomSetting::PageWidth);
         QCOMPARE(m_preview->AdrockComboBox1->count(), 9);
+    }
+
+    // Focus-stealing prevention or a busy display may leave the window inactive, its page field
+    // without the focus: the report is laid out all the same, once.
+    void laidOutThoughNeverFocused()
+    {
+        m_preview.reset();
+        m_layouts = 0;
+        auto preview = framework::makeForm<TF_Preview>();
+        FocusRefused refused;
+        preview->NumEdit1->installEventFilter(&refused);
+        preview->ppViewer1->setReport(m_report.get());
+        preview->resize(900, 600);
+        preview->show();
+        QTRY_COMPARE(preview->L_Status->text(), QString("Página 1 de 3"));
+        preview->NumEdit1->removeEventFilter(&refused);
+        preview->AdrockComboBox1->setFocus();
+        preview->NumEdit1->setFocus(); // the focus that comes late lays nothing out again
+        QTRY_COMPARE(QApplication::focusWidget(), preview->NumEdit1);
+        QCOMPARE(m_layouts, 1);
     }
 
     void typedPageWithEnterOrLeaving_data()
