@@ -142,7 +142,14 @@ int generate(const QStringList &args, Streams io)
 {
     GenerateArgs generate;
     return toolframe::runCommand(tool(), io, parseGenerate(args, generate), [&] {
-        const QString dir = databaseFolder(generate.place, settings::InstallationSettings::load());
+        const settings::InstallationSettings settings = settings::InstallationSettings::load();
+        if (!erp::isDevelopmentDatabase(generate.place) && settings.odbcAlias(generate.place))
+            throw std::runtime_error(QStringLiteral("%1 is a server alias: generate into a development database "
+                                                    "folder, then load that folder onto the server with "
+                                                    "erp-db init --server CONNECTION --from DIR")
+                                         .arg(generate.place)
+                                         .toStdString());
+        const QString dir = databaseFolder(generate.place, settings);
         const erp::ShipmentRef ref = erp::generateShipments(dir, generate.bulk);
         io.out << "CODIGO_EMPRESA\tSEQUENCIAL_ROMANEIO\n" << ref.company << '\t' << ref.shipment << '\n';
         return 0;
