@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -442,6 +443,49 @@ private Q_SLOTS:
         QCOMPARE(counts(), before);
         QCOMPARE(firstRow(run(*m_server, QStringLiteral("select count(*) from orvel_fis.empresa"), {}, true)),
             firstRow(run(*m_embedded, QStringLiteral("select count(*) from orvel_fis.empresa"), {}, true)));
+    }
+
+    // The host's session handed to the plug-in (an adopted handle) loses its server process: the
+    // plug-in does not log in behind the host's back, it says the host must connect again.
+    void adoptedHostConnectionTerminated()
+    {
+        std::unique_ptr<db::Database> host = connect(QStringLiteral("PG"));
+        db::Database plugIn;
+        plugIn.setHandle(host->handle());
+        QCOMPARE(plugIn.state(), db::Database::State::AdoptedHandle);
+        QCOMPARE(firstRow(run(plugIn, QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa from dual"), {}, true)), "1");
+        terminate(backendOf(plugIn));
+        QVERIFY(!run(plugIn, QStringLiteral("select 1 from dual"), {}, true).error.isEmpty());
+        const Answer told = run(plugIn, QStringLiteral("select 1 from dual"), {}, true);
+        QVERIFY2(told.error.contains(QLatin1String("its owner must connect again")), qPrintable(told.error));
+        QCOMPARE(plugIn.state(), db::Database::State::AdoptedHandle);
+    }
+
+    // The whole server goes down and comes back (last: every session is lost). While it is down a
+    // statement says the server is not there; once it is back the plug-in's connection logs in
+    // again by itself, after-connect sequence included, and nothing was half-written.
+    void serverRestarted()
+    {
+        std::unique_ptr<db::Database> database = connect(QStringLiteral("PG"));
+        QCOMPARE(run(*database, QStringLiteral("BEGIN ORVEL.PKG_ORVEL.SET_EMPRESA(3); END;"), {}, false).error, QString());
+        const QString before = firstRow(run(*m_server, QStringLiteral("select count(*) from orvel.orvel_session"), {}, true));
+        const auto cluster = [](const QString &action) {
+            QProcess script;
+            script.start(QStringLiteral(PG_CLUSTER_SCRIPT), {action, QStringLiteral(PG_TEST_DIR)});
+            return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+        };
+        QVERIFY(cluster(QStringLiteral("stop")));
+        const Answer lost = run(*database, QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa from dual"), {}, true);
+        QVERIFY2(lost.error.contains(QLatin1String("the next statement connects again")), qPrintable(lost.error));
+        const Answer down = run(*database, QStringLiteral("select 1 from dual"), {}, true);
+        QCOMPARE(down.code, 12541);
+        QVERIFY(cluster(QStringLiteral("start")));
+        const Answer again = run(*database, QStringLiteral("select ORVEL.PKG_ORVEL.Get_Empresa from dual"), {}, true);
+        QCOMPARE(again.error, QString());
+        QCOMPARE(again.rows, (QList<QVariantList>{{1.0}})); // DEFAULT COMPANY of a fresh login
+        // The suite's own connection was lost too: it says so once, then works again.
+        run(*m_server, QStringLiteral("select 1 from dual"), {}, true);
+        QCOMPARE(firstRow(run(*m_server, QStringLiteral("select count(*) from orvel.orvel_session"), {}, true)), before);
     }
 
     void cleanupTestCase()
