@@ -3,6 +3,7 @@
 // dialect translated for it: the same statements as the embedded database with the same answers,
 // what the translator writes judged by what the server answers, and the server's faults.
 #include "BothDrivers.h"
+#include "HostileStatements.h"
 #include "erp/database/DevDatabase.h"
 #include "erp/database/server/ServerDatabase.h"
 #include "platform/db/DatabaseError.h"
@@ -443,6 +444,30 @@ private Q_SLOTS:
         QCOMPARE(counts(), before);
         QCOMPARE(firstRow(run(*m_server, QStringLiteral("select count(*) from orvel_fis.empresa"), {}, true)),
             firstRow(run(*m_embedded, QStringLiteral("select count(*) from orvel_fis.empresa"), {}, true)));
+    }
+
+    // The statements built to smuggle SQL out of a literal, a comment or a quoted name, now through
+    // the PostgreSQL writer to the server (which reads dollar quotes, backslashes and casts of its
+    // own): each is refused or read as data, and the table keeps its rows.
+    void hostileStatementsChangeNothing_data() { addHostileStatementRows(HostileTarget::PostgreSql); }
+    void hostileStatementsChangeNothing()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, outcome);
+        db::odbc::OdbcConnection administrator = admin();
+        // Where an unqualified name is found on this server (its search path ends in public).
+        administrator.executeNative(QStringLiteral("DROP TABLE IF EXISTS public.alvo; DROP TABLE IF EXISTS public.outra; "
+                                                   "CREATE TABLE public.alvo (id integer, nome varchar(40)); "
+                                                   "INSERT INTO public.alvo VALUES (1, 'um'), (2, 'dois'), (3, 'tres'); "
+                                                   "GRANT ALL ON public.alvo TO orvel_user"));
+        const QString table = QStringLiteral("select string_agg(id || '=' || nome, ';' order by id) from public.alvo");
+        const auto rows = [&] { return administrator.executeNative(table).rows.at(0).at(0).toString(); };
+        const QString before = rows();
+        const Answer answer = run(*m_server, sql, {}, !sql.startsWith(QLatin1String("delete")));
+        const QString message = answer.error.isEmpty() ? QStringLiteral("<no error>") : answer.error;
+        QCOMPARE(rows(), before);
+        QVERIFY2(message.startsWith(outcome), qPrintable(message));
+        QVERIFY(administrator.executeNative(QStringLiteral("SELECT to_regclass('public.outra') IS NULL")).rows.at(0).at(0).toBool());
     }
 
     // The host's session handed to the plug-in (an adopted handle) loses its server process: the

@@ -1,6 +1,7 @@
 // Statements built to make text inside a literal or a quoted name run as SQL, or to nest deep enough
 // to overflow the stack: each is refused or read as plain data, and the table keeps its rows.
 #include "DbFixture.h"
+#include "HostileStatements.h"
 
 #include <QTest>
 
@@ -77,32 +78,7 @@ private Q_SLOTS:
 
 void TestHostileSql::hostileStatementsChangeNothing_data()
 {
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("outcome"); // start of the message; "<no error>" when read as data
-    // The text after a line break inside a literal would be read as SQL once something before it
-    // became a line comment.
-    const QString tail = QStringLiteral("\n1; DELETE FROM alvo; --");
-    QTest::newRow("two minus signs kept apart")
-        << "select - -1 x, 'a" + tail + "' y from alvo" << "<no error>";
-    QTest::newRow("line comment before the first column")
-        << "select -- lista\n1 from alvo where nome = 'x" + tail + "'" << "<no error>";
-    QTest::newRow("line comment holding the end of a block comment")
-        << "select -- x */ DELETE FROM alvo; /*\n1 from alvo" << "<no error>";
-    QTest::newRow("doubled quote in a routine name")
-        << "select \"abs\"\"(1); DELETE FROM alvo; --\"(1) from dual" << "ORA-00904";
-    QTest::newRow("no-break spaces are blanks, not names")
-        << "delete from alvo where nome = 'ninguém'" + nbsp + "or" + nbsp + "nome" + nbsp + "is" + nbsp + "null"
-        << "<no error>";
-    QTest::newRow("second statement after a pass-through one")
-        << "create table outra (x integer); delete from alvo" << "ORA-00933";
-    QTest::newRow("second statement after a comment")
-        << "pragma user_version /* x */ ; delete from alvo" << "ORA-00933";
-    QTest::newRow("second statement in a LIMIT clause")
-        << "select id from alvo limit 1; delete from alvo" << "ORA-00933";
-    QTest::newRow("NUL inside a literal")
-        << "select 'a" + QString(QChar(0)) + "'; delete from alvo; --' from dual" << "ORA-00911";
-    QTest::newRow("quote doubled at the end of a literal")
-        << "select count(*) from alvo where nome = 'x'''; delete from alvo; --'" << "ORA-00933";
+    addHostileStatementRows(HostileTarget::Sqlite);
 }
 
 void TestHostileSql::hostileStatementsChangeNothing()

@@ -36,9 +36,18 @@ QString Writer::commentSql(const QString &comment)
         : comment.startsWith(QLatin1String("/*")) && comment.endsWith(QLatin1String("*/")) && comment.size() >= 4
         ? comment.mid(2, comment.size() - 4)
         : comment;
-    // "*/" inside would end the comment, and the rest would be read as SQL.
-    body.replace(QLatin1String("*/"), QLatin1String("* /"));
-    return QStringLiteral("/*") + body + QStringLiteral(" */");
+    // "*/" inside would end the comment, and the rest would be read as SQL; "/*" inside would open a
+    // nested one on a server that nests them (PostgreSQL), and SQL after it would be read as comment.
+    QString safe;
+    safe.reserve(body.size() + 8);
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        safe += body.at(i);
+        const QChar next = i + 1 < body.size() ? body.at(i + 1) : QChar();
+        if ((body.at(i) == QLatin1Char('*') && next == QLatin1Char('/'))
+            || (body.at(i) == QLatin1Char('/') && next == QLatin1Char('*')))
+            safe += QLatin1Char(' ');
+    }
+    return QStringLiteral("/*") + safe + QStringLiteral(" */");
 }
 
 Writer::Nesting::Nesting(Writer &writer) : m_writer(writer)
