@@ -112,7 +112,7 @@ ReferenceRows readReferenceRows(sqlite3 *db, int company)
 class ShipmentWriter
 {
 public:
-    ShipmentWriter(sqlite3 *db, ReferenceRows rows, const GenerationProgress &progress, qint64 boxesTotal);
+    ShipmentWriter(sqlite3 *db, ReferenceRows rows, const BulkShipments &bulk);
 
     void write(const ShipmentRef &ref, const QDate &departure, int boxes);
 
@@ -153,10 +153,13 @@ private:
     std::unique_ptr<db::sqlite::Statement> m_shipment, m_reception, m_order, m_item, m_box, m_tracedItem, m_lot;
 };
 
-ShipmentWriter::ShipmentWriter(
-    sqlite3 *db, ReferenceRows rows, const GenerationProgress &progress, qint64 boxesTotal)
-    : m_db(db), m_rows(std::move(rows)), m_progress(progress), m_boxesTotal(boxesTotal)
+ShipmentWriter::ShipmentWriter(sqlite3 *db, ReferenceRows rows, const BulkShipments &bulk)
+    : m_db(db), m_rows(std::move(rows)), m_progress(bulk.progress),
+      m_boxesTotal(qint64(bulk.shipments) * qint64(bulk.boxes))
 {
+    const auto nextId = [&](const QString &table, const QString &column, qint64 floor) {
+        return erp::nextId(m_db, table, column, std::max(floor, bulk.keysFrom.value(table)));
+    };
     const auto prepare = [&](const char *sql) { return std::make_unique<db::sqlite::Statement>(m_db, QLatin1String(sql)); };
     m_shipment = prepare("INSERT INTO orvel_ven.romaneio (sequencial_romaneio, codigo_empresa, "
                          "data, data_saida, sequencial_regiao_venda, carregamento) "
@@ -180,15 +183,15 @@ ShipmentWriter::ShipmentWriter(
                     "data_validade, tara_total, codigo_sif, certificado_sanitario) "
                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
     m_receptionId
-        = nextId(m_db, QStringLiteral("orvel_ven.recepcao_produto"), QStringLiteral("id_recepcao_produto"), 9001);
-    m_orderId = nextId(m_db, QStringLiteral("orvel_ven.pedido"), QStringLiteral("sequencial_pedido"), 50001);
+        = nextId(QStringLiteral("orvel_ven.recepcao_produto"), QStringLiteral("id_recepcao_produto"), 9001);
+    m_orderId = nextId(QStringLiteral("orvel_ven.pedido"), QStringLiteral("sequencial_pedido"), 50001);
     m_itemId
-        = nextId(m_db, QStringLiteral("orvel_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), 600001);
+        = nextId(QStringLiteral("orvel_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), 600001);
     m_boxId
-        = nextId(m_db, QStringLiteral("orvel_ven.item_pedido_lote"), QStringLiteral("id_item_pedido_lote"), 700001);
-    m_lotId = nextId(m_db, QStringLiteral("orvel_pcp.lote_entrada"), QStringLiteral("id_lote_entrada"), 800001);
+        = nextId(QStringLiteral("orvel_ven.item_pedido_lote"), QStringLiteral("id_item_pedido_lote"), 700001);
+    m_lotId = nextId(QStringLiteral("orvel_pcp.lote_entrada"), QStringLiteral("id_lote_entrada"), 800001);
     m_tracedId = nextId(
-        m_db, QStringLiteral("orvel_pcp.recepcao_item_rastreado"), QStringLiteral("id_recepcao_item_rastreado"), 9101);
+        QStringLiteral("orvel_pcp.recepcao_item_rastreado"), QStringLiteral("id_recepcao_item_rastreado"), 9101);
 }
 
 void ShipmentWriter::write(const ShipmentRef &ref, const QDate &departure, int boxes)
@@ -371,9 +374,9 @@ ShipmentRef generateShipments(sqlite3 *db, const BulkShipments &bulk, const QStr
 
     ShipmentRef ref;
     ref.company = resolveCompany(db, bulk.company);
-    ref.shipment = nextId(db, QStringLiteral("orvel_ven.romaneio"), QStringLiteral("sequencial_romaneio"), 1);
-    ShipmentWriter writer(
-        db, readReferenceRows(db, ref.company), bulk.progress, qint64(bulk.shipments) * qint64(bulk.boxes));
+    ref.shipment = nextId(db, QStringLiteral("orvel_ven.romaneio"), QStringLiteral("sequencial_romaneio"),
+        std::max<qint64>(1, bulk.keysFrom.value(QStringLiteral("orvel_ven.romaneio"))));
+    ShipmentWriter writer(db, readReferenceRows(db, ref.company), bulk);
     const int perDay = std::max(1, bulk.boxesPerDay / bulk.boxes);
     for (int n = 0; n < bulk.shipments; ++n) {
         const int daysBeforeLast = (bulk.shipments - 1 - n) / perDay;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,18 @@ ShipmentRef generateShipment(
 // cancels the generation (ORA-01013) and nothing is kept.
 using GenerationProgress = std::function<bool(qint64 boxesWritten, qint64 boxesTotal)>;
 
+// The tables generated shipments are written to, each with its key: new rows take keys above the
+// table's highest.
+struct GeneratedTable
+{
+    const char *table;
+    const char *key;
+};
+inline constexpr GeneratedTable generatedTables[] = {{"orvel_ven.romaneio", "sequencial_romaneio"},
+    {"orvel_ven.recepcao_produto", "id_recepcao_produto"}, {"orvel_ven.pedido", "sequencial_pedido"},
+    {"orvel_ven.item_pedido", "sequencial_item_pedido"}, {"orvel_ven.item_pedido_lote", "id_item_pedido_lote"},
+    {"orvel_pcp.recepcao_item_rastreado", "id_recepcao_item_rastreado"}, {"orvel_pcp.lote_entrada", "id_lote_entrada"}};
+
 struct BulkShipments
 {
     int shipments = 1;
@@ -35,6 +48,9 @@ struct BulkShipments
     QDate lastDeparture; // of the last shipment; the ones before depart about boxesPerDay boxes a day
     int boxesPerDay = 6000;
     GenerationProgress progress;
+    // Per table of generatedTables, the lowest key its new rows may take: for rows made in one copy
+    // of a database and added to another, whose keys count on from there.
+    QHash<QString, qint64> keysFrom;
 };
 
 // Adds `shipments` shipments as generateShipment() makes them (numbered on from the highest), all

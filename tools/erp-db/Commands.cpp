@@ -4,8 +4,10 @@
 #include "erp/database/DevDatabase.h"
 #include "erp/database/Installation.h"
 #include "erp/database/TabularText.h"
+#include "erp/database/server/ServerDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/odbc/OdbcConnection.h"
 #include "platform/settings/InstallationSettings.h"
 
 #include <QDir>
@@ -128,7 +130,9 @@ QString usage()
         "      looks like a number (digits, optional sign and decimal point) is bound as a float,\n"
         "      anything else as text. After \"--\" every argument is positional, so the statement\n"
         "      may start with \"--\".\n"
-        "  DIR may also be a server alias of the installation settings ([aliases], or [odbc ALIAS] for sql).\n");
+        "  DIR may also be a server alias of the installation settings ([aliases], or [odbc ALIAS] for sql\n"
+        "  and generate; generate writes only into a server made by init --server, the same shipments as\n"
+        "  into the folder it was made from).\n");
 }
 
 
@@ -143,14 +147,25 @@ int generate(const QStringList &args, Streams io)
     GenerateArgs generate;
     return toolframe::runCommand(tool(), io, parseGenerate(args, generate), [&] {
         const settings::InstallationSettings settings = settings::InstallationSettings::load();
-        if (!erp::isDevelopmentDatabase(generate.place) && settings.odbcAlias(generate.place))
-            throw std::runtime_error(QStringLiteral("%1 is a server alias: generate into a development database "
-                                                    "folder, then load that folder onto the server with "
-                                                    "erp-db init --server CONNECTION --from DIR")
-                                         .arg(generate.place)
-                                         .toStdString());
-        const QString dir = databaseFolder(generate.place, settings);
-        const erp::ShipmentRef ref = erp::generateShipments(dir, generate.bulk);
+        const auto odbc = erp::isDevelopmentDatabase(generate.place) ? std::nullopt : settings.odbcAlias(generate.place);
+        erp::ShipmentRef ref;
+        if (odbc && !odbc->schemaFolder.isEmpty()) {
+            ref = erp::generateShipments(odbc->schemaFolder, generate.bulk);
+        } else if (odbc) {
+            // Made-up shipments go into a development server only, never into an ERP's own database.
+            if (odbc->dialect != settings::InstallationSettings::OdbcAlias::Dialect::PostgreSql)
+                throw std::runtime_error(QStringLiteral("%1 is no development server (made by erp-db init --server): "
+                                                        "shipments are generated only into one of those or a "
+                                                        "development database folder")
+                                             .arg(generate.place)
+                                             .toStdString());
+            db::odbc::OdbcConnection server({generate.place, odbc->connection, db::odbc::OdbcDataSource::Dialect::PostgreSql},
+                settings.userName, settings.password);
+            ref = erp::server::generateOnServer(
+                server, generate.bulk, {settings.userName, settings.password, settings.rolePassword});
+        } else {
+            ref = erp::generateShipments(databaseFolder(generate.place, settings), generate.bulk);
+        }
         io.out << "CODIGO_EMPRESA\tSEQUENCIAL_ROMANEIO\n" << ref.company << '\t' << ref.shipment << '\n';
         return 0;
     });

@@ -34,61 +34,6 @@ void runScript(OdbcConnection &connection, const QString &script)
         connection.executeNative(statement);
 }
 
-// Rows go over in statements of many rows each; dates (ISO text in the embedded database) are
-// read back as timestamps by the server.
-void copyTable(sqlite3 *from, OdbcConnection &to, const QString &schema, const QString &table)
-{
-    QStringList columns;
-    QStringList dateColumns;
-    {
-        db::sqlite::Statement info(from, QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2)"));
-        info.bind(1, table).bind(2, schema);
-        while (info.step()) {
-            columns << info.text(0);
-            if (info.text(1).contains(QLatin1String("DATE"), Qt::CaseInsensitive))
-                dateColumns << info.text(0);
-        }
-    }
-    db::sqlite::Statement select(from, QStringLiteral("SELECT * FROM %1.%2").arg(schema, table));
-    const QString head = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES ").arg(schema, table, columns.join(QStringLiteral(", ")));
-    constexpr int rowsPerStatement = 200;
-    QStringList rows;
-    db::Bindings bindings;
-    auto flush = [&] {
-        if (rows.isEmpty())
-            return;
-        to.executeNative(head + rows.join(QStringLiteral(", ")), bindings);
-        rows.clear();
-        bindings.clear();
-    };
-    while (select.step()) {
-        QStringList values;
-        for (int c = 0; c < columns.size(); ++c) {
-            const QString name = QStringLiteral("v%1").arg(bindings.size());
-            QVariant value;
-            switch (select.storageClass(c)) {
-            case SQLITE_INTEGER:
-                value = select.integer(c);
-                break;
-            case SQLITE_FLOAT:
-                value = select.real(c);
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                value = select.text(c);
-            }
-            bindings.emplace_back(name, value);
-            values << (dateColumns.contains(columns[c]) ? QStringLiteral("CAST(:%1 AS timestamp)").arg(name)
-                                                        : QLatin1Char(':') + name);
-        }
-        rows << QLatin1Char('(') + values.join(QStringLiteral(", ")) + QLatin1Char(')');
-        if (rows.size() == rowsPerStatement)
-            flush();
-    }
-    flush();
-}
-
 // The rows of a development database folder; without one, of a new one with the seed, made in a
 // private temporary folder.
 void copyRows(OdbcConnection &to, Seed seed, const Credentials &credentials, const QString &from)
@@ -156,6 +101,59 @@ void grantAndSecure(OdbcConnection &db, const Credentials &credentials)
         {{QStringLiteral("senha"), credentials.rolePassword}});
 }
 } // namespace
+
+void copyTable(sqlite3 *from, OdbcConnection &to, const QString &schema, const QString &table)
+{
+    QStringList columns;
+    QStringList dateColumns;
+    {
+        db::sqlite::Statement info(from, QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2)"));
+        info.bind(1, table).bind(2, schema);
+        while (info.step()) {
+            columns << info.text(0);
+            if (info.text(1).contains(QLatin1String("DATE"), Qt::CaseInsensitive))
+                dateColumns << info.text(0);
+        }
+    }
+    db::sqlite::Statement select(from, QStringLiteral("SELECT * FROM %1.%2").arg(schema, table));
+    const QString head = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES ").arg(schema, table, columns.join(QStringLiteral(", ")));
+    constexpr int rowsPerStatement = 200;
+    QStringList rows;
+    db::Bindings bindings;
+    auto flush = [&] {
+        if (rows.isEmpty())
+            return;
+        to.executeNative(head + rows.join(QStringLiteral(", ")), bindings);
+        rows.clear();
+        bindings.clear();
+    };
+    while (select.step()) {
+        QStringList values;
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString name = QStringLiteral("v%1").arg(bindings.size());
+            QVariant value;
+            switch (select.storageClass(c)) {
+            case SQLITE_INTEGER:
+                value = select.integer(c);
+                break;
+            case SQLITE_FLOAT:
+                value = select.real(c);
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                value = select.text(c);
+            }
+            bindings.emplace_back(name, value);
+            values << (dateColumns.contains(columns[c]) ? QStringLiteral("CAST(:%1 AS timestamp)").arg(name)
+                                                        : QLatin1Char(':') + name);
+        }
+        rows << QLatin1Char('(') + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (rows.size() == rowsPerStatement)
+            flush();
+    }
+    flush();
+}
 
 QString connectionFor(const QString &connection, const QString &database, bool withoutLogin)
 {

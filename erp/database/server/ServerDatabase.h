@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace db::odbc {
+class OdbcConnection;
+} // namespace db::odbc
+
 // The development database on a PostgreSQL server (with orafce), reached through ODBC.
 //
 // `adminConnection` is an ODBC connection string of an administrator of the server, for a database
@@ -20,6 +24,13 @@ namespace erp::server {
 // Returns the ODBC connection string of the new database, without user or password.
 QString createServerDatabase(const QString &adminConnection, const QString &database, Seed seed,
     const Credentials &credentials, const QString &from = {});
+
+// Adds shipments to the server's database as generateShipments() adds them to a folder, and the
+// same ones for the same rows: they are made in a private temporary folder holding the server's
+// other rows, their keys counted on from the server's, and copied to the server in one
+// transaction. `server` is the installation's login (credentials.user) on the database. Returns
+// the last shipment. Throws db::DatabaseError.
+ShipmentRef generateOnServer(db::odbc::OdbcConnection &server, BulkShipments bulk, const Credentials &credentials);
 
 // `connection` with its Database= (or DATABASE=) set to `database`, and UID/PWD removed when
 // `withoutLogin`.

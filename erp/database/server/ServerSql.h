@@ -3,6 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+namespace db::odbc {
+class OdbcConnection;
+} // namespace db::odbc
+
 // The development database on a PostgreSQL server with orafce: the same schemas, tables, indexes
 // and seed as the embedded one, and the ERP's routines in PL/pgSQL.
 namespace erp::server {
@@ -15,6 +20,10 @@ QString schemaSql();
 // The ERP's routines, the role's password check and the accounting inconsistencies' view over a
 // temporary table of each session.
 QString routinesSql();
+
+// Every row of `schema`.`table` of the embedded database `from` into the same table on the server,
+// in statements of many rows each; dates (ISO text in the embedded database) become timestamps.
+void copyTable(sqlite3 *from, db::odbc::OdbcConnection &to, const QString &schema, const QString &table);
 
 // A script split into its statements: at semicolons outside quotes, dollar quotes and comments.
 QStringList statementsOf(const QString &script);
