@@ -52,19 +52,10 @@ void copyRows(OdbcConnection &to, Seed seed, const Credentials &credentials, con
     }
     db::sqlite::Connection connection(dir + QStringLiteral("/main.sqlite"));
     attachSchemas(connection, dir);
-    for (const QString &schema : schemaNames()) {
-        // The engine's own tables (the planner statistics in sqlite_stat1) stay behind.
-        db::sqlite::Statement tables(connection,
-            QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' "
-                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
-                .arg(schema));
-        QStringList names;
-        while (tables.step())
-            names << tables.text(0);
-        for (const QString &table : names)
+    for (const QString &schema : schemaNames())
+        for (const QString &table : tablesOf(connection, schema))
             if (table != QLatin1String("credencial"))
                 copyTable(connection, to, schema, table);
-    }
 }
 
 void createRoles(OdbcConnection &admin, const QString &database, const Credentials &credentials)
@@ -101,6 +92,18 @@ void grantAndSecure(OdbcConnection &db, const Credentials &credentials)
         {{QStringLiteral("senha"), credentials.rolePassword}});
 }
 } // namespace
+
+QStringList tablesOf(sqlite3 *db, const QString &schema)
+{
+    db::sqlite::Statement tables(db,
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
+            .arg(schema));
+    QStringList names;
+    while (tables.step())
+        names << tables.text(0);
+    return names;
+}
 
 void copyTable(sqlite3 *from, OdbcConnection &to, const QString &schema, const QString &table)
 {

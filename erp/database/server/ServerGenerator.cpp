@@ -62,19 +62,6 @@ void copyTableFromServer(OdbcConnection &from, sqlite3 *to, const QString &schem
         insert.run();
     }
 }
-
-// The tables of a development database's schema, the engine's own left out.
-QStringList tablesOf(sqlite3 *db, const QString &schema)
-{
-    db::sqlite::Statement tables(db,
-        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' "
-                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
-            .arg(schema));
-    QStringList names;
-    while (tables.step())
-        names << tables.text(0);
-    return names;
-}
 } // namespace
 
 ShipmentRef generateOnServer(OdbcConnection &server, BulkShipments bulk, const Credentials &credentials)

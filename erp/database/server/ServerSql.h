@@ -21,6 +21,10 @@ QString schemaSql();
 // temporary table of each session.
 QString routinesSql();
 
+// The tables of one schema of an embedded database, the engine's own (the planner statistics in
+// sqlite_stat1) and virtual ones left out.
+QStringList tablesOf(sqlite3 *db, const QString &schema);
+
 // Every row of `schema`.`table` of the embedded database `from` into the same table on the server,
 // in statements of many rows each; dates (ISO text in the embedded database) become timestamps.
 void copyTable(sqlite3 *from, db::odbc::OdbcConnection &to, const QString &schema, const QString &table);
