@@ -132,6 +132,14 @@ int main(int argc, char **argv)
             database, erp::Seed::None, {installation.userName, installation.password, installation.rolePassword, 1000}, folder);
         std::printf("database: %d boxes generated and copied to the server in %.0f ms (company %d, shipment %lld)\n",
             options.boxes, double(timer.nsecsElapsed()) / 1e6, shipment.company, shipment.shipment);
+        {
+            // Rows just written are settled first (hint bits, visibility map, statistics), as a
+            // server's rows are by the time anyone prints them; else whichever side runs first pays.
+            db::odbc::OdbcConnection admin({QStringLiteral("administrator"), erp::server::connectionFor(server, database, false),
+                                               db::odbc::OdbcDataSource::Dialect::AsWritten},
+                {}, {});
+            admin.executeNative(QStringLiteral("VACUUM (ANALYZE)"));
+        }
         installation.setOdbcAlias(QStringLiteral("BENCH_PG"),
             {connection, settings::InstallationSettings::OdbcAlias::Dialect::PostgreSql, {}});
         installation.serverAlias = QStringLiteral("BENCH_PG");
