@@ -17,13 +17,15 @@ cat "$work/package.log"
 debs=("$work"/debs/*.deb)
 [ ${#debs[@]} -eq 3 ] || fail "three packages expected, got ${#debs[@]}"
 
-# What each package declares it needs.
+# What each package declares it needs. (Outputs are read whole before grep -q looks at them: with
+# pipefail, a writer cut off by grep's early exit would fail the check.)
 depends() { dpkg-deb -f "$work"/debs/"$1"_*.deb Depends; }
-depends r206-plugin | grep -q 'libqt6widgets6' || fail "r206-plugin does not depend on Qt Widgets: $(depends r206-plugin)"
-depends r206-plugin | grep -q 'libhpdf-2.3.0' || fail "r206-plugin does not depend on libharu"
-depends r206-plugin | grep -q 'libcups2' || fail "r206-plugin does not depend on libcups2"
-depends r206-tools | grep -q 'r206-plugin (= ' || fail "r206-tools does not depend on r206-plugin"
-depends r206-demo-host | grep -q 'r206-plugin (= ' || fail "r206-demo-host does not depend on r206-plugin"
+plugin_depends=$(depends r206-plugin)
+grep -q 'libqt6widgets6' <<<"$plugin_depends" || fail "r206-plugin does not depend on Qt Widgets: $plugin_depends"
+grep -q 'libhpdf-2.3.0' <<<"$plugin_depends" || fail "r206-plugin does not depend on libharu"
+grep -q 'libcups2' <<<"$plugin_depends" || fail "r206-plugin does not depend on libcups2"
+grep -q 'r206-plugin (= ' <<<"$(depends r206-tools)" || fail "r206-tools does not depend on r206-plugin"
+grep -q 'r206-plugin (= ' <<<"$(depends r206-demo-host)" || fail "r206-demo-host does not depend on r206-plugin"
 
 install=$work/root
 for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$install"; done
@@ -41,10 +43,11 @@ for f in "$usr"/lib/r206/*; do
     ''|'$ORIGIN') ;;
     *) fail "$(basename "$f") searches $runpath" ;;
   esac
-  if ldd "$f" | grep -q "$build"; then fail "$(basename "$f") loads from the build folder"; fi
-  if ldd "$f" | grep -q 'not found'; then fail "$(basename "$f"): $(ldd "$f" | grep 'not found')"; fi
+  loads=$(ldd "$f")
+  if grep -q "$build" <<<"$loads"; then fail "$(basename "$f") loads from the build folder"; fi
+  if grep -q 'not found' <<<"$loads"; then fail "$(basename "$f"): $(grep 'not found' <<<"$loads")"; fi
 done
-ldd "$usr/lib/r206/r206" | grep -q "$usr/lib/r206/libplatformdb.so" || fail "r206 does not load the installed libplatformdb"
+grep -q "$usr/lib/r206/libplatformdb.so" <<<"$(ldd "$usr/lib/r206/r206")" || fail "r206 does not load the installed libplatformdb"
 
 export R206_SETTINGS=$work/settings.ini QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$work/runtime"
@@ -56,7 +59,7 @@ grep -q 'r206 pdf' "$work/help.txt" || fail "r206 --help does not tell of pdf"
 text=$(pdftotext "$work/r206-1001.pdf" -)
 grep -q 'ANEXO V' <<< "$text" || fail "the annex's title is not in the PDF"
 grep -q 'Produto 1: ' <<< "$text" || fail "no product heading in the PDF"
-pdfinfo "$work/r206-1001.pdf" | grep -q '^Title: *Relatório de Rastreabilidade nº RT-1 — Romaneio 1001$' \
+grep -q '^Title: *Relatório de Rastreabilidade nº RT-1 — Romaneio 1001$' <<<"$(pdfinfo "$work/r206-1001.pdf")" \
   || fail "the PDF's title: $(pdfinfo "$work/r206-1001.pdf" | grep Title)"
 smoke=$("$usr/bin/erp-host" --db "$work/db" --smoke 2>&1) || fail "erp-host --smoke: $smoke"
 echo "$smoke"

@@ -80,7 +80,8 @@ grep -q "no development server" <<<"$refusal" || fail "erp-db generate's refusal
 # Nothing secret in what the programs printed or in the settings' neighbours.
 password=$(sed -n 's/^password=//p' "$R206_SETTINGS")
 role=$(sed -n 's/^role_password=//p' "$R206_SETTINGS")
-if printf '%s\n' "$smoke" "$refusal" | cat - "$work/init.out" | grep -qF -e "$password" -e "$role"; then
+printed=$(printf '%s\n' "$smoke" "$refusal"; cat "$work/init.out")
+if grep -qF -e "$password" -e "$role" <<<"$printed"; then
   fail "a secret was printed"
 fi
 [ "$(stat -c %a "$R206_SETTINGS")" = 600 ] || fail "settings file readable by others"
