@@ -4,6 +4,7 @@
 // what the translator writes judged by what the server answers, and the server's faults.
 #include "BothDrivers.h"
 #include "HostileStatements.h"
+#include "TestCluster.h"
 #include "erp/database/DevDatabase.h"
 #include "erp/database/server/ServerDatabase.h"
 #include "platform/db/DatabaseError.h"
@@ -32,19 +33,6 @@ using Dialect = settings::InstallationSettings::OdbcAlias::Dialect;
 QString randomSecret(QChar first, int length)
 {
     return first + QUuid::createUuid().toString(QUuid::Id128).left(length - 1).toUpper();
-}
-
-// KEY=value lines of the cluster's cluster.env.
-QHash<QString, QString> clusterEnvironment()
-{
-    QHash<QString, QString> values;
-    QFile file(QStringLiteral(PG_TEST_DIR "/cluster.env"));
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (const qsizetype equals = line.indexOf('='); equals > 0)
-            values.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
-    return values;
 }
 
 db::odbc::OdbcConnection *odbcOf(db::Database &database)
@@ -127,12 +115,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QHash<QString, QString> cluster = clusterEnvironment();
-        if (cluster.isEmpty())
-            QSKIP("No PostgreSQL test cluster: its server programs are missing (scripts/setup installs "
-                  "postgresql-15); scripts/pg-cluster says why");
-        if (!QFileInfo::exists(QStringLiteral(PSQLODBC_DRIVER)))
-            QSKIP("PostgreSQL's ODBC driver (package odbc-postgresql) is not installed: scripts/setup installs it");
+        QString whyNot;
+        const QString server = testcluster::adminConnection(QStringLiteral(PG_TEST_DIR), QStringLiteral(PSQLODBC_DRIVER), whyNot);
+        if (server.isEmpty())
+            QSKIP(qPrintable(whyNot));
         QVERIFY(m_dir.isValid());
         const QString folder = m_dir.filePath(QStringLiteral("db"));
         m_settings.userName = QStringLiteral("ORVEL");
@@ -141,8 +127,6 @@ private Q_SLOTS:
         erp::createDatabase(folder, erp::Seed::Demo, {m_settings.userName, m_settings.password, m_settings.rolePassword, 1000});
         m_shipment = erp::generateShipment(folder, 60, 1);
 
-        const QString server = QStringLiteral("Driver=" PSQLODBC_DRIVER ";Servername=%1;Port=%2;UID=postgres")
-                                   .arg(cluster.value(QStringLiteral("PGHOST")), cluster.value(QStringLiteral("PGPORT")));
         m_database = QStringLiteral("r206_test_%1").arg(QCoreApplication::applicationPid());
         m_admin = erp::server::connectionFor(server, m_database, false);
         const QString connection = erp::server::createServerDatabase(erp::server::connectionFor(server, QStringLiteral("postgres"), false),
@@ -169,6 +153,12 @@ private Q_SLOTS:
             {}, true);
         QVERIFY2(!departure.rows.isEmpty(), qPrintable(departure.error));
         m_departureWithTime = departure.rows.first().first().toDateTime();
+
+        // The hostile statements' target, where an unqualified name is found on this server (its
+        // search path ends in public).
+        admin().executeNative(QStringLiteral("CREATE TABLE public.alvo (id integer, nome varchar(40)); "
+                                             "INSERT INTO public.alvo VALUES (1, 'um'), (2, 'dois'), (3, 'tres'); "
+                                             "GRANT ALL ON public.alvo TO orvel_user"));
     }
 
     void sameAnswersAsTheEmbeddedDatabase_data()
@@ -455,11 +445,6 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         QFETCH(QString, outcome);
         db::odbc::OdbcConnection administrator = admin();
-        // Where an unqualified name is found on this server (its search path ends in public).
-        administrator.executeNative(QStringLiteral("DROP TABLE IF EXISTS public.alvo; DROP TABLE IF EXISTS public.outra; "
-                                                   "CREATE TABLE public.alvo (id integer, nome varchar(40)); "
-                                                   "INSERT INTO public.alvo VALUES (1, 'um'), (2, 'dois'), (3, 'tres'); "
-                                                   "GRANT ALL ON public.alvo TO orvel_user"));
         const QString table = QStringLiteral("select string_agg(id || '=' || nome, ';' order by id) from public.alvo");
         const auto rows = [&] { return administrator.executeNative(table).rows.at(0).at(0).toString(); };
         const QString before = rows();
@@ -517,17 +502,8 @@ private Q_SLOTS:
     {
         m_server.reset();
         m_embedded.reset();
-        if (m_database.isEmpty() || m_admin.isEmpty())
-            return;
-        try {
-            db::odbc::OdbcConnection postgres({QStringLiteral("administrator"),
-                                                  erp::server::connectionFor(m_admin, QStringLiteral("postgres"), false),
-                                                  db::odbc::OdbcDataSource::Dialect::AsWritten},
-                {}, {});
-            postgres.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
-        } catch (const db::DatabaseError &) {
-            // The cluster goes away with the suite anyway.
-        }
+        if (!m_database.isEmpty() && !m_admin.isEmpty())
+            testcluster::dropDatabase(m_admin, m_database);
     }
 };
 

@@ -3,32 +3,12 @@
 // through ODBC under the alias ORVEL_PG, the window's lookups, its search and the preview's report
 // all answered by PostgreSQL.
 #include "HostWindowDrive.h"
+#include "TestCluster.h"
 #include "erp/database/Installation.h"
 #include "erp/database/server/ServerDatabase.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/odbc/OdbcConnection.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-// KEY=value lines of the cluster's cluster.env.
-QHash<QString, QString> clusterEnvironment()
-{
-    QHash<QString, QString> values;
-    QFile file(QStringLiteral(PG_TEST_DIR "/cluster.env"));
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (const qsizetype equals = line.indexOf('='); equals > 0)
-            values.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
-    return values;
-}
-
-} // namespace
 
 class TestHostWindowServer : public QObject
 {
@@ -47,18 +27,15 @@ private:
 
 void TestHostWindowServer::initTestCase()
 {
-    const QHash<QString, QString> cluster = clusterEnvironment();
-    if (cluster.isEmpty())
-        QSKIP("No PostgreSQL test cluster: its server programs are missing (scripts/setup installs postgresql-15)");
-    if (!QFileInfo::exists(QStringLiteral(PSQLODBC_DRIVER)))
-        QSKIP("PostgreSQL's ODBC driver (package odbc-postgresql) is not installed: scripts/setup installs it");
+    QString whyNot;
+    m_server = testcluster::adminConnection(QStringLiteral(PG_TEST_DIR), QStringLiteral(PSQLODBC_DRIVER), whyNot);
+    if (m_server.isEmpty())
+        QSKIP(qPrintable(whyNot));
     QVERIFY(m_root.isValid());
     const QString settingsPath = m_root.filePath(QStringLiteral("config/settings.ini"));
     const QString folder = m_root.filePath(QStringLiteral("db"));
     erp::installDevelopmentDatabase();
     erp::initializeInstallation(folder, erp::Seed::Demo, settingsPath);
-    m_server = QStringLiteral("Driver=" PSQLODBC_DRIVER ";Servername=%1;Port=%2;UID=postgres")
-                   .arg(cluster.value(QStringLiteral("PGHOST")), cluster.value(QStringLiteral("PGPORT")));
     m_database = QStringLiteral("r206_host_%1").arg(QCoreApplication::applicationPid());
     erp::initializeServerInstallation(erp::server::connectionFor(m_server, QStringLiteral("postgres"), false), m_database,
         QStringLiteral("ORVEL_PG"), erp::Seed::Demo, folder, settingsPath);
@@ -72,17 +49,8 @@ void TestHostWindowServer::opensReadyFindsTodaysShipmentAndPreviews()
 
 void TestHostWindowServer::cleanupTestCase()
 {
-    if (m_database.isEmpty())
-        return;
-    try {
-        db::odbc::OdbcConnection postgres({QStringLiteral("administrator"),
-                                              erp::server::connectionFor(m_server, QStringLiteral("postgres"), false),
-                                              db::odbc::OdbcDataSource::Dialect::AsWritten},
-            {}, {});
-        postgres.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
-    } catch (const db::DatabaseError &) {
-        // The cluster goes away with the suite anyway.
-    }
+    if (!m_database.isEmpty())
+        testcluster::dropDatabase(m_server, m_database);
 }
 
 QTEST_MAIN(TestHostWindowServer)
