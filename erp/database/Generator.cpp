@@ -8,6 +8,7 @@
 #include "platform/db/LongWork.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -39,6 +40,16 @@ qint64 nextId(sqlite3 *db, const QString &table, const QString &column, qint64 f
 {
     const qint64 current = db::sqlite::scalar(db, QStringLiteral("SELECT max(%1) FROM %2").arg(column, table)).toLongLong();
     return std::max(current + 1, floor);
+}
+
+// The key the next row of `table` (one of generatedTables) takes.
+qint64 nextKey(sqlite3 *db, const char *table, const BulkShipments &bulk)
+{
+    const auto *entry = std::find_if(std::begin(generatedTables), std::end(generatedTables),
+        [&](const GeneratedTable &generated) { return qstrcmp(generated.table, table) == 0; });
+    Q_ASSERT(entry != std::end(generatedTables));
+    const QString name = QLatin1String(table);
+    return nextId(db, name, QLatin1String(entry->key), std::max(entry->firstKey, bulk.keysFrom.value(name)));
 }
 
 std::vector<qint64> column(sqlite3 *db, const QString &sql)
@@ -157,9 +168,6 @@ ShipmentWriter::ShipmentWriter(sqlite3 *db, ReferenceRows rows, const BulkShipme
     : m_db(db), m_rows(std::move(rows)), m_progress(bulk.progress),
       m_boxesTotal(qint64(bulk.shipments) * qint64(bulk.boxes))
 {
-    const auto nextId = [&](const QString &table, const QString &column, qint64 floor) {
-        return erp::nextId(m_db, table, column, std::max(floor, bulk.keysFrom.value(table)));
-    };
     const auto prepare = [&](const char *sql) { return std::make_unique<db::sqlite::Statement>(m_db, QLatin1String(sql)); };
     m_shipment = prepare("INSERT INTO orvel_ven.romaneio (sequencial_romaneio, codigo_empresa, "
                          "data, data_saida, sequencial_regiao_venda, carregamento) "
@@ -182,16 +190,12 @@ ShipmentWriter::ShipmentWriter(sqlite3 *db, ReferenceRows rows, const BulkShipme
                     "id_recepcao_origem, data_etiqueta, data_abate, data_impressa, data_producao, "
                     "data_validade, tara_total, codigo_sif, certificado_sanitario) "
                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
-    m_receptionId
-        = nextId(QStringLiteral("orvel_ven.recepcao_produto"), QStringLiteral("id_recepcao_produto"), 9001);
-    m_orderId = nextId(QStringLiteral("orvel_ven.pedido"), QStringLiteral("sequencial_pedido"), 50001);
-    m_itemId
-        = nextId(QStringLiteral("orvel_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), 600001);
-    m_boxId
-        = nextId(QStringLiteral("orvel_ven.item_pedido_lote"), QStringLiteral("id_item_pedido_lote"), 700001);
-    m_lotId = nextId(QStringLiteral("orvel_pcp.lote_entrada"), QStringLiteral("id_lote_entrada"), 800001);
-    m_tracedId = nextId(
-        QStringLiteral("orvel_pcp.recepcao_item_rastreado"), QStringLiteral("id_recepcao_item_rastreado"), 9101);
+    m_receptionId = nextKey(m_db, "orvel_ven.recepcao_produto", bulk);
+    m_orderId = nextKey(m_db, "orvel_ven.pedido", bulk);
+    m_itemId = nextKey(m_db, "orvel_ven.item_pedido", bulk);
+    m_boxId = nextKey(m_db, "orvel_ven.item_pedido_lote", bulk);
+    m_lotId = nextKey(m_db, "orvel_pcp.lote_entrada", bulk);
+    m_tracedId = nextKey(m_db, "orvel_pcp.recepcao_item_rastreado", bulk);
 }
 
 void ShipmentWriter::write(const ShipmentRef &ref, const QDate &departure, int boxes)
@@ -374,8 +378,7 @@ ShipmentRef generateShipments(sqlite3 *db, const BulkShipments &bulk, const QStr
 
     ShipmentRef ref;
     ref.company = resolveCompany(db, bulk.company);
-    ref.shipment = nextId(db, QStringLiteral("orvel_ven.romaneio"), QStringLiteral("sequencial_romaneio"),
-        std::max<qint64>(1, bulk.keysFrom.value(QStringLiteral("orvel_ven.romaneio"))));
+    ref.shipment = nextKey(db, "orvel_ven.romaneio", bulk);
     ShipmentWriter writer(db, readReferenceRows(db, ref.company), bulk);
     const int perDay = std::max(1, bulk.boxesPerDay / bulk.boxes);
     for (int n = 0; n < bulk.shipments; ++n) {

@@ -29,16 +29,19 @@ ShipmentRef generateShipment(
 using GenerationProgress = std::function<bool(qint64 boxesWritten, qint64 boxesTotal)>;
 
 // The tables generated shipments are written to, each with its key: new rows take keys above the
-// table's highest.
+// table's highest, from firstKey on.
 struct GeneratedTable
 {
     const char *table;
     const char *key;
+    qint64 firstKey;
 };
-inline constexpr GeneratedTable generatedTables[] = {{"orvel_ven.romaneio", "sequencial_romaneio"},
-    {"orvel_ven.recepcao_produto", "id_recepcao_produto"}, {"orvel_ven.pedido", "sequencial_pedido"},
-    {"orvel_ven.item_pedido", "sequencial_item_pedido"}, {"orvel_ven.item_pedido_lote", "id_item_pedido_lote"},
-    {"orvel_pcp.recepcao_item_rastreado", "id_recepcao_item_rastreado"}, {"orvel_pcp.lote_entrada", "id_lote_entrada"}};
+inline constexpr GeneratedTable generatedTables[] = {{"orvel_ven.romaneio", "sequencial_romaneio", 1},
+    {"orvel_ven.recepcao_produto", "id_recepcao_produto", 9001}, {"orvel_ven.pedido", "sequencial_pedido", 50001},
+    {"orvel_ven.item_pedido", "sequencial_item_pedido", 600001},
+    {"orvel_ven.item_pedido_lote", "id_item_pedido_lote", 700001},
+    {"orvel_pcp.recepcao_item_rastreado", "id_recepcao_item_rastreado", 9101},
+    {"orvel_pcp.lote_entrada", "id_lote_entrada", 800001}};
 
 struct BulkShipments
 {
