@@ -3,11 +3,12 @@
 // PostgreSQL on the same server; and the time from a terminated server process to the next
 // statement answered.
 //
-//   bench-server [--boxes N] [--runs N] [--cluster DIR]
+//   bench-server [--boxes N] [--runs N] [--cluster DIR] [--keep]
 //
 // Starts (or reuses) a private cluster in DIR (default /tmp/r206-pg-bench) with scripts/pg-cluster,
-// makes a database of its own there and drops it at the end; its own installation settings in a
-// temporary folder (R206_SETTINGS): nothing of the user's is touched.
+// makes a database of its own there and drops it at the end (--keep leaves it, to study its plans);
+// its own installation settings in a temporary folder (R206_SETTINGS): nothing of the user's is
+// touched.
 #include "../main_query/OurLayer.h"
 
 #include "bench/common/Stats.h"
@@ -36,6 +37,7 @@ struct Options
     int boxes = 50000;
     int runs = 7;
     QString cluster = QStringLiteral("/tmp/r206-pg-bench");
+    bool keep = false;
 };
 
 bool parse(const QStringList &args, Options &options)
@@ -49,6 +51,8 @@ bool parse(const QStringList &args, Options &options)
             options.runs = args.at(++i).toInt();
         else if (arg == QLatin1String("--cluster") && hasValue)
             options.cluster = args.at(++i);
+        else if (arg == QLatin1String("--keep"))
+            options.keep = true;
         else
             return false;
     }
@@ -103,7 +107,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     Options options;
     if (!parse(application.arguments(), options)) {
-        std::fprintf(stderr, "usage: bench-server [--boxes N] [--runs N (at least 2)] [--cluster DIR]\n");
+        std::fprintf(stderr, "usage: bench-server [--boxes N] [--runs N (at least 2)] [--cluster DIR] [--keep]\n");
         return 2;
     }
     if (QProcess::execute(QStringLiteral(PG_CLUSTER_SCRIPT), {QStringLiteral("start"), options.cluster}) != 0) {
@@ -151,16 +155,19 @@ int main(int argc, char **argv)
         plugIn->open();
 
         std::vector<double> ours;
+        std::vector<double> oursCpu;
         RowDigest digest;
         for (int i = 0; i < options.runs; ++i) {
             LayerRun run = runMainQuery(*plugIn, shipment.company, shipment.shipment);
             ours.push_back(run.milliseconds);
+            oursCpu.push_back(run.cpuMilliseconds);
             if (i == 0)
                 digest = std::move(run.digest);
         }
         int psqlRows = 0;
         const std::vector<double> psql = psqlRuns(options, database, shipment.company, shipment.shipment, &psqlRows);
         printRuns("ODBC on PostgreSQL, wall (db::Query open + read every field):", ours);
+        printRuns("  of which this process's processor time:", oursCpu);
         printRuns("psql, hand-written query (server's time, \\timing):          ", psql);
         std::printf("rows: ODBC %d, psql %d\n", digest.rows, psqlRows);
         std::printf("after the first run (goal: ratio at most 1.3): median ODBC %.1f ms, psql %.1f ms, ratio %.2f\n",
@@ -202,6 +209,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
     } catch (const settings::SettingsError &error) {
         std::fprintf(stderr, "bench-server: %s\n", qPrintable(error.message()));
+    }
+    if (options.keep) {
+        std::printf("kept: database %s in the cluster %s\n", qPrintable(database), qPrintable(options.cluster));
+        return status;
     }
     try {
         db::odbc::OdbcConnection admin({QStringLiteral("administrator"), erp::server::connectionFor(server, QStringLiteral("postgres"), false),

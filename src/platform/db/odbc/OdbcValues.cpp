@@ -204,7 +204,7 @@ bool readValue(SQLHSTMT statement, SQLUSMALLINT column, ColumnReader &reader, QV
             QVariant text;
             if (!readText(statement, column, text))
                 return false;
-            const QDateTime moment = text.isNull() ? QDateTime() : sqlite::parseStoredDate(text.toString());
+            const QDateTime moment = text.isNull() ? QDateTime() : reader.dates.fromStoredText(text.toString());
             value = moment.isValid() ? QVariant(moment) : QVariant();
             return true;
         }
@@ -216,7 +216,7 @@ bool readValue(SQLHSTMT statement, SQLUSMALLINT column, ColumnReader &reader, QV
             value = QVariant();
             return true;
         }
-        value = QDateTime(QDate(stamp.year, stamp.month, stamp.day), QTime(stamp.hour, stamp.minute, stamp.second));
+        value = reader.dates.at(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second);
         return true;
     }
     case FieldType::Unknown: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../Driver.h"
+#include "../LocalDateTimes.h"
 
 #include <QByteArray>
 #include <sqltypes.h>
@@ -35,6 +36,7 @@ struct ColumnReader
     ColumnInfo column;
     SQLSMALLINT sqlType = 0;
     bool inferred = false; // typed by the values read, as the embedded driver types expressions
+    LocalDateTimes dates;
 };
 
 // The executed statement's result columns, typed by the translation's hint, else by what the

@@ -83,7 +83,7 @@ QVariant ResultReader::readValue(int column, int storage)
         return m_statement.integer(column);
     case FieldType::Date:
     case FieldType::DateTime: {
-        const QDateTime value = parseStoredDate(m_statement.text(column));
+        const QDateTime value = m_dates.fromStoredText(m_statement.text(column));
         return value.isValid() ? QVariant(value) : QVariant();
     }
     case FieldType::Text:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../Driver.h"
+#include "../LocalDateTimes.h"
 #include "../oracle/Translator.h"
 
 #include <vector>
@@ -29,6 +30,7 @@ private:
     ResultSet m_result;
     std::vector<FieldType> m_types;
     std::vector<bool> m_inferred;
+    LocalDateTimes m_dates;
 };
 
 } // namespace db::sqlite
