@@ -67,38 +67,61 @@ void printRuns(const char *label, const std::vector<double> &values)
     std::printf(" ms\n");
 }
 
-// psql running the hand-written query `runs` times in one session; the server's times as psql
-// reports them (\timing), and the row count of one run.
-std::vector<double> psqlRuns(const Options &options, const QString &database, qint64 company, qint64 shipment, int *rows)
+// psql running the hand-written query in one session, a run at a time, so that its runs alternate
+// with ours and both meet the same load; the server's time of each as psql reports it (\timing).
+class PsqlSession
 {
-    QFile file(QStringLiteral(HAND_WRITTEN_QUERY));
-    if (!file.open(QIODevice::ReadOnly))
-        throw db::DatabaseError(QStringLiteral("cannot read %1").arg(file.fileName()));
-    const QString query = QString::fromUtf8(file.readAll());
-    QString script = QStringLiteral("\\set empresa %1\n\\set romaneio %2\n").arg(company).arg(shipment);
-    script += QStringLiteral("\\o /dev/null\n\\timing on\n");
-    for (int i = 0; i < options.runs; ++i)
-        script += query + QLatin1Char('\n');
-    script += QStringLiteral("\\timing off\n\\o\nSELECT count(*) FROM (") + query.trimmed().chopped(1)
-        + QStringLiteral(") counted;\n");
-    QProcess psql;
-    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"),
-                                           QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
-                                           options.cluster, QStringLiteral("-U"), QStringLiteral("postgres"),
-                                           QStringLiteral("-d"), database});
-    psql.write(script.toUtf8());
-    psql.closeWriteChannel();
-    psql.waitForFinished(-1);
-    const QString out = QString::fromUtf8(psql.readAllStandardOutput());
-    if (psql.exitCode() != 0)
-        throw db::DatabaseError(QStringLiteral("psql: %1").arg(QString::fromUtf8(psql.readAllStandardError())));
-    std::vector<double> times;
-    static const QRegularExpression time(QStringLiteral("^Time: ([0-9.]+) ms"), QRegularExpression::MultilineOption);
-    for (const QRegularExpressionMatch &match : time.globalMatch(out))
-        times.push_back(match.captured(1).toDouble());
-    *rows = out.trimmed().section(QLatin1Char('\n'), -1).toInt();
-    return times;
-}
+public:
+    PsqlSession(const Options &options, const QString &database, qint64 company, qint64 shipment)
+    {
+        QFile file(QStringLiteral(HAND_WRITTEN_QUERY));
+        if (!file.open(QIODevice::ReadOnly))
+            throw db::DatabaseError(QStringLiteral("cannot read %1").arg(file.fileName()));
+        m_query = QString::fromUtf8(file.readAll()).trimmed();
+        m_psql.start(QStringLiteral("psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"), QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), options.cluster, QStringLiteral("-U"),
+                QStringLiteral("postgres"), QStringLiteral("-d"), database});
+        if (!m_psql.waitForStarted())
+            throw db::DatabaseError(QStringLiteral("psql does not start"));
+        send(QStringLiteral("\\set empresa %1\n\\set romaneio %2\n").arg(company).arg(shipment));
+    }
+    ~PsqlSession()
+    {
+        m_psql.closeWriteChannel();
+        m_psql.waitForFinished();
+    }
+
+    double run()
+    {
+        send(QStringLiteral("\\o /dev/null\n\\timing on\n") + m_query + QStringLiteral("\n\\timing off\n\\o\n"));
+        static const QRegularExpression time(QStringLiteral("^Time: ([0-9.]+) ms"));
+        return time.match(line()).captured(1).toDouble();
+    }
+
+    int rows()
+    {
+        send(QStringLiteral("SELECT count(*) FROM (") + m_query.chopped(1) + QStringLiteral(") counted;\n"));
+        return line().toInt();
+    }
+
+private:
+    void send(const QString &text) { m_psql.write(text.toUtf8()); }
+
+    // The next line psql prints; a failed statement ends psql (ON_ERROR_STOP).
+    QString line()
+    {
+        while (!m_psql.canReadLine()) {
+            if (m_psql.state() == QProcess::NotRunning || !m_psql.waitForReadyRead(120000))
+                throw db::DatabaseError(
+                    QStringLiteral("psql: %1").arg(QString::fromUtf8(m_psql.readAllStandardError())));
+        }
+        return QString::fromUtf8(m_psql.readLine()).trimmed();
+    }
+
+    QString m_query;
+    QProcess m_psql;
+};
 
 } // namespace
 
@@ -156,16 +179,18 @@ int main(int argc, char **argv)
 
         std::vector<double> ours;
         std::vector<double> oursCpu;
+        std::vector<double> psql;
         RowDigest digest;
+        PsqlSession handWritten(options, database, shipment.company, shipment.shipment);
         for (int i = 0; i < options.runs; ++i) {
             LayerRun run = runMainQuery(*plugIn, shipment.company, shipment.shipment);
             ours.push_back(run.milliseconds);
             oursCpu.push_back(run.cpuMilliseconds);
             if (i == 0)
                 digest = std::move(run.digest);
+            psql.push_back(handWritten.run());
         }
-        int psqlRows = 0;
-        const std::vector<double> psql = psqlRuns(options, database, shipment.company, shipment.shipment, &psqlRows);
+        const int psqlRows = handWritten.rows();
         printRuns("ODBC on PostgreSQL, wall (db::Query open + read every field):", ours);
         printRuns("  of which this process's processor time:", oursCpu);
         printRuns("psql, hand-written query (server's time, \\timing):          ", psql);

@@ -204,6 +204,12 @@ private Q_SLOTS:
             << "28/02/2026 00:00:00|29/02/2028 00:00:00|1";
         QTest::newRow("DECODE matches null") << "select decode(null, null, 'nulo', 'outro'), decode(2, 1, 'um', 'outro') from dual"
                                              << "nulo|outro";
+        QTest::newRow("DECODE of a date's day as text")
+            << "select decode(to_char(to_date('30/12/1899 10:15', 'DD/MM/YYYY HH24:MI'), 'DD/MM/YYYY'), '30/12/1899', 'zero', "
+               "'outra'), decode(to_char(to_date('', 'DD/MM/YYYY'), 'DD/MM/YYYY'), '30/12/1899', 'zero', null, 'nula', 'outra'), "
+               "decode(to_char(to_date('01/01/2000', 'DD/MM/YYYY'), 'DD/MM/YYYY'), '1/1/2000', 'nunca', '01/01/2000', 'sim'), "
+               "decode(to_char(to_date('05/12/2026', 'DD/MM/YYYY'), 'YYYY-MM-DD'), '2026-12-05', 'iso', 'outra') from dual"
+            << "zero|nula|sim|iso";
         QTest::newRow("SUBSTR and REPLACE never give empty text")
             << "select substr('abc', 4), replace('ab', 'ab', ''), substr('abcdef', -3, 2) from dual" << "<null>|<null>|de";
         QTest::newRow("GREATEST with a null is null") << "select greatest(1, null), least(3, 2) from dual" << "<null>|2";

@@ -4,9 +4,11 @@
 #include "Tokenizer.h"
 #include "Translator.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db::oracle {
@@ -88,6 +90,10 @@ protected:
     // True when a and b are equal or both null.
     virtual QString sameOrBothNull(const QString &a, const QString &b) = 0;
     virtual std::vector<QString> setRole(const QString &role, const QString &password) = 0;
+    // A date's day, and a day written as a value that compares with it, for targets where that
+    // costs less than formatting the date as text; empty where it does not.
+    virtual QString dayOf(const TypedSql &) const { return {}; }
+    virtual QString dayLiteral(const QDate &) const { return {}; }
     // The alias of a derived table written without one, for targets that need one.
     virtual QString unnamedDerivedAlias(size_t) const { return {}; }
     // Between the tables a (+) join requires, ahead of its LEFT JOINs, whose conditions may name
@@ -138,6 +144,12 @@ private:
     TypedSql function(const Expr &e, const Scope &scope);
     TypedSql decode(const Expr &e, const Scope &scope);
     QString nullTestOf(const Expr &e, const TypedSql &written, const Scope &scope);
+    struct DaySearch
+    {
+        QString subject;
+        std::vector<QString> days; // per search value; empty for a NULL one
+    };
+    std::optional<DaySearch> daySearch(const Expr &e, const Scope &scope);
     TypedSql comparison(const QString &op, TypedSql left, TypedSql right);
 
     // Counts one level of the writer's recursion while alive. The parser already refused deeper

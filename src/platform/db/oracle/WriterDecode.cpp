@@ -3,6 +3,80 @@
 // DECODE: a CASE that compares like IS, so a null search value matches a null.
 namespace db::oracle {
 
+namespace {
+const Expr &unparenthesized(const Expr &e)
+{
+    const Expr *inner = &e;
+    while (inner->kind == Expr::Kind::Paren)
+        inner = inner->args[0].get();
+    return *inner;
+}
+
+// The QDate format of a date model that names the day and nothing else (DD, MM and YYYY once
+// each, between separators); empty for any other model.
+QString dayOnlyFormat(const QString &model)
+{
+    QString format;
+    int days = 0, months = 0, years = 0;
+    for (qsizetype i = 0; i < model.size();) {
+        const QString rest = model.mid(i).toUpper();
+        if (rest.startsWith(QLatin1String("YYYY"))) {
+            format += QLatin1String("yyyy");
+            ++years;
+            i += 4;
+        } else if (rest.startsWith(QLatin1String("DD"))) {
+            format += QLatin1String("dd");
+            ++days;
+            i += 2;
+        } else if (rest.startsWith(QLatin1String("MM"))) {
+            format += QLatin1String("MM");
+            ++months;
+            i += 2;
+        } else if (QStringLiteral("/-.").contains(model.at(i))) {
+            format += model.at(i);
+            ++i;
+        } else {
+            return {};
+        }
+    }
+    return days == 1 && months == 1 && years == 1 ? format : QString();
+}
+} // namespace
+
+// DECODE(TO_CHAR(date, 'DD/MM/YYYY'), '30/12/1899', ...): such a model names the day and nothing
+// else, so the days compare as the texts do (a text that model never writes matches nothing),
+// without formatting the date on every row.
+std::optional<Writer::DaySearch> Writer::daySearch(const Expr &e, const Scope &scope)
+{
+    const Expr &subject = unparenthesized(*e.args[0]);
+    if (subject.kind != Expr::Kind::Function || subject.parts.size() != 1 || subject.args.size() != 2
+        || subject.parts.front().normalized() != QLatin1String("TO_CHAR")
+        || subject.args[1]->kind != Expr::Kind::String)
+        return std::nullopt;
+    const QString format = dayOnlyFormat(subject.args[1]->text);
+    if (format.isEmpty())
+        return std::nullopt;
+    const TypedSql date = expr(*subject.args[0], scope);
+    if (!isDateType(date.type) || dayOf(date).isEmpty())
+        return std::nullopt;
+    DaySearch search{dayOf(date), {}};
+    const size_t pairsEnd = e.args.size() % 2 == 0 ? e.args.size() - 1 : e.args.size();
+    for (size_t i = 1; i < pairsEnd; i += 2) {
+        const Expr &value = *e.args[i];
+        if (value.kind == Expr::Kind::Null || (value.kind == Expr::Kind::String && value.text.isEmpty())) {
+            search.days.emplace_back();
+            continue;
+        }
+        if (value.kind != Expr::Kind::String)
+            return std::nullopt;
+        const QDate day = QDate::fromString(value.text, format);
+        if (!day.isValid() || day.toString(format) != value.text)
+            return std::nullopt;
+        search.days.push_back(dayLiteral(day));
+    }
+    return search;
+}
+
 QString Writer::nullTestOf(const Expr &e, const TypedSql &written, const Scope &scope)
 {
     // TO_CHAR, TRUNC, UPPER and LOWER of a column with literal options are null exactly when the
@@ -69,12 +143,14 @@ TypedSql Writer::decode(const Expr &e, const Scope &scope)
     const QString otherwise = hasDefault ? QStringLiteral(" ELSE ") + args.back().sql : QString();
     if (allLiteral) {
         // Literal search values: the subject is evaluated once (twice when NULL is searched).
-        QString simple = QStringLiteral("CASE ") + subject.sql;
+        const std::optional<DaySearch> days = daySearch(e, scope);
+        QString simple = QStringLiteral("CASE ") + (days ? days->subject : subject.sql);
         bool anyPair = false;
         for (size_t i = 1; i < pairsEnd; i += 2) {
             if (args[i].nullLiteral)
                 continue;
-            simple += QStringLiteral(" WHEN ") + search(i) + QStringLiteral(" THEN ") + args[i + 1].sql;
+            simple += QStringLiteral(" WHEN ") + (days ? days->days[(i - 1) / 2] : search(i)) + QStringLiteral(" THEN ")
+                + args[i + 1].sql;
             anyPair = true;
         }
         simple += otherwise + QStringLiteral(" END");

@@ -2,6 +2,7 @@
 
 #include "../OraError.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 // What PostgreSQL needs besides the shared walk. Values compared, added or concatenated are made of
@@ -15,6 +16,13 @@ TypedSql typedAs(const QString &sql, FieldType type)
     out.sql = sql;
     out.type = type;
     return out;
+}
+
+// "name" or "qualifier"."name", as the writer writes a column.
+bool isColumnName(const QString &sql)
+{
+    static const QRegularExpression name(QStringLiteral("^\"(?:[^\"]|\"\")*\"(?:\\.\"(?:[^\"]|\"\")*\")*$"));
+    return name.match(sql).hasMatch();
 }
 
 QString quoted(QString text)
@@ -43,8 +51,14 @@ TypedSql PostgresWriter::asText(const TypedSql &value) const
         return typedAs(QStringLiteral("oracle.to_char(CAST(%1 AS timestamp))").arg(value.sql), FieldType::Text);
     if (isNumberType(value.type)) {
         // Oracle writes no trailing zeros and no zero before the point: 1.50 is 1.5, 0.5 is .5.
-        return typedAs(
-            QStringLiteral("regexp_replace(oracle.to_char(CAST(%1 AS numeric)), '^(-?)0\\.', '\\1.')").arg(value.sql),
+        const QString written = QStringLiteral("oracle.to_char(CAST(%1 AS numeric))").arg(value.sql);
+        const QString noLeadingZero = QStringLiteral("regexp_replace(%1, '^(-?)0\\.', '\\1.')").arg(written);
+        if (!isColumnName(value.sql))
+            return typedAs(noLeadingZero, FieldType::Text);
+        // Only a fraction can have a zero before its point, and the regular expression is most of
+        // this conversion's cost per row; reading a column twice costs next to nothing.
+        return typedAs(QStringLiteral("CASE WHEN %1 > -1 AND %1 < 1 THEN %2 ELSE %3 END")
+                           .arg(value.sql, noLeadingZero, written),
             FieldType::Text);
     }
     if (value.bind || value.type == FieldType::Unknown)
@@ -79,6 +93,17 @@ QString PostgresWriter::unnamedDerivedAlias(size_t index) const
 {
     // PostgreSQL 15 wants a name for every derived table; Oracle's can have none.
     return QStringLiteral("\"r206 derived %1\"").arg(index + 1);
+}
+
+QString PostgresWriter::dayOf(const TypedSql &date) const
+{
+    // orafce's date, first on the search path, keeps the time of day.
+    return QStringLiteral("CAST(%1 AS pg_catalog.date)").arg(date.sql);
+}
+
+QString PostgresWriter::dayLiteral(const QDate &day) const
+{
+    return QStringLiteral("CAST('%1' AS pg_catalog.date)").arg(day.toString(Qt::ISODate));
 }
 
 QString PostgresWriter::dualSql(const Ident &alias)

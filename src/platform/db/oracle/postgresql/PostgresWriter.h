@@ -33,6 +33,8 @@ protected:
     std::vector<QString> setRole(const QString &role, const QString &password) override;
     QString ident(const Ident &name) const override;
     QString unnamedDerivedAlias(size_t index) const override;
+    QString dayOf(const TypedSql &date) const override;
+    QString dayLiteral(const QDate &day) const override;
     // PostgreSQL reads "a, b LEFT JOIN c ON ..." as "a, (b LEFT JOIN c ON ...)".
     QString requiredTablesSeparator() const override { return QStringLiteral(" CROSS JOIN "); }
 };
