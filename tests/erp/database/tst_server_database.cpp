@@ -189,6 +189,10 @@ private Q_SLOTS:
         QTest::newRow("'' is null") << "select nvl('', 'vazio'), nvl2('', 1, 2) from dual" << "vazio|2";
         QTest::newRow("|| skips nulls") << "select 'a' || null || 'b', null || null from dual" << "ab|<null>";
         QTest::newRow("number as text") << "select 'x' || 1.50 || '/' || 0.5 || '/' || -0.25 from dual" << "x1.5/.5/-.25";
+        QTest::newRow("columns' numbers as text")
+            << "select 'x' || a || '/' || b || '/' || c || '/' || d || '/' || e from "
+               "(select 0.5 a, -0.25 b, 1.50 c, 0 d, -3 e from dual)"
+            << "x.5/-.25/1.5/0/-3";
         QTest::newRow("TO_CHAR of numbers") << "select to_char(7, '09'), to_char(1234.5, 'FM9G990D00') from dual"
                                             << " 07|1,234.50";
         QTest::newRow("TO_CHAR of a date")
