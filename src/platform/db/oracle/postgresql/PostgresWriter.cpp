@@ -57,8 +57,8 @@ TypedSql PostgresWriter::asText(const TypedSql &value) const
             return typedAs(noLeadingZero, FieldType::Text);
         // Only a fraction can have a zero before its point, and the regular expression is most of
         // this conversion's cost per row; reading a column twice costs next to nothing.
-        return typedAs(QStringLiteral("CASE WHEN %1 > -1 AND %1 < 1 THEN %2 ELSE %3 END")
-                           .arg(value.sql, noLeadingZero, written),
+        return typedAs(
+            QStringLiteral("CASE WHEN %1 > -1 AND %1 < 1 THEN %2 ELSE %3 END").arg(value.sql, noLeadingZero, written),
             FieldType::Text);
     }
     if (value.bind || value.type == FieldType::Unknown)
