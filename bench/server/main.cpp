@@ -123,6 +123,14 @@ private:
     QProcess m_psql;
 };
 
+// The cluster's administrator on `database`, statements as written.
+db::odbc::OdbcConnection administrator(const QString &server, const QString &database)
+{
+    return db::odbc::OdbcConnection({QStringLiteral("administrator"), erp::server::connectionFor(server, database, false),
+                                        db::odbc::OdbcDataSource::Dialect::AsWritten},
+        {}, {});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -162,9 +170,7 @@ int main(int argc, char **argv)
         {
             // Rows just written are settled first (hint bits, visibility map, statistics), as a
             // server's rows are by the time anyone prints them; else whichever side runs first pays.
-            db::odbc::OdbcConnection admin({QStringLiteral("administrator"), erp::server::connectionFor(server, database, false),
-                                               db::odbc::OdbcDataSource::Dialect::AsWritten},
-                {}, {});
+            db::odbc::OdbcConnection admin = administrator(server, database);
             admin.executeNative(QStringLiteral("VACUUM (ANALYZE)"));
         }
         installation.setOdbcAlias(QStringLiteral("BENCH_PG"),
@@ -208,9 +214,7 @@ int main(int argc, char **argv)
             pid.open();
             const qint64 backend = pid.valueAt(0, 0).toLongLong();
             pid.close();
-            db::odbc::OdbcConnection admin({QStringLiteral("administrator"), erp::server::connectionFor(server, database, false),
-                                               db::odbc::OdbcDataSource::Dialect::AsWritten},
-                {}, {});
+            db::odbc::OdbcConnection admin = administrator(server, database);
             admin.executeNative(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral("p"), backend}});
             QElapsedTimer clock;
             clock.start();
@@ -240,9 +244,7 @@ int main(int argc, char **argv)
         return status;
     }
     try {
-        db::odbc::OdbcConnection admin({QStringLiteral("administrator"), erp::server::connectionFor(server, QStringLiteral("postgres"), false),
-                                           db::odbc::OdbcDataSource::Dialect::AsWritten},
-            {}, {});
+        db::odbc::OdbcConnection admin = administrator(server, QStringLiteral("postgres"));
         admin.executeNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
     } catch (const db::DatabaseError &) {
     }

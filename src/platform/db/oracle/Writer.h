@@ -149,7 +149,9 @@ private:
         QString subject;
         std::vector<QString> days; // per search value; empty for a NULL one
     };
-    std::optional<DaySearch> daySearch(const Expr &e, const Scope &scope);
+    // `args` as written, search values and results up to `pairsEnd`.
+    std::optional<DaySearch> daySearch(
+        const Expr &e, const std::vector<TypedSql> &args, size_t pairsEnd, const Scope &scope);
     TypedSql comparison(const QString &op, TypedSql left, TypedSql right);
 
     // Counts one level of the writer's recursion while alive. The parser already refused deeper

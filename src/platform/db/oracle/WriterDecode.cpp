@@ -46,7 +46,8 @@ QString dayOnlyFormat(const QString &model)
 // DECODE(TO_CHAR(date, 'DD/MM/YYYY'), '30/12/1899', ...): such a model names the day and nothing
 // else, so the days compare as the texts do (a text that model never writes matches nothing),
 // without formatting the date on every row.
-std::optional<Writer::DaySearch> Writer::daySearch(const Expr &e, const Scope &scope)
+std::optional<Writer::DaySearch> Writer::daySearch(
+    const Expr &e, const std::vector<TypedSql> &args, size_t pairsEnd, const Scope &scope)
 {
     const Expr &subject = unparenthesized(*e.args[0]);
     if (subject.kind != Expr::Kind::Function || subject.parts.size() != 1 || subject.args.size() != 2
@@ -57,16 +58,15 @@ std::optional<Writer::DaySearch> Writer::daySearch(const Expr &e, const Scope &s
     if (format.isEmpty())
         return std::nullopt;
     const TypedSql date = expr(*subject.args[0], scope);
-    if (!isDateType(date.type) || dayOf(date).isEmpty())
+    DaySearch search{isDateType(date.type) ? dayOf(date) : QString(), {}};
+    if (search.subject.isEmpty())
         return std::nullopt;
-    DaySearch search{dayOf(date), {}};
-    const size_t pairsEnd = e.args.size() % 2 == 0 ? e.args.size() - 1 : e.args.size();
     for (size_t i = 1; i < pairsEnd; i += 2) {
-        const Expr &value = *e.args[i];
-        if (value.kind == Expr::Kind::Null || (value.kind == Expr::Kind::String && value.text.isEmpty())) {
+        if (args[i].nullLiteral) {
             search.days.emplace_back();
             continue;
         }
+        const Expr &value = *e.args[i];
         if (value.kind != Expr::Kind::String)
             return std::nullopt;
         const QDate day = QDate::fromString(value.text, format);
@@ -81,9 +81,7 @@ QString Writer::nullTestOf(const Expr &e, const TypedSql &written, const Scope &
 {
     // TO_CHAR, TRUNC, UPPER and LOWER of a column with literal options are null exactly when the
     // column is: test the column and spare a call per row.
-    const Expr *inner = &e;
-    while (inner->kind == Expr::Kind::Paren)
-        inner = inner->args[0].get();
+    const Expr *inner = &unparenthesized(e);
     if (inner->kind != Expr::Kind::Function || inner->parts.size() != 1 || inner->args.empty())
         return written.sql;
     const QString name = inner->parts.front().normalized();
@@ -143,7 +141,7 @@ TypedSql Writer::decode(const Expr &e, const Scope &scope)
     const QString otherwise = hasDefault ? QStringLiteral(" ELSE ") + args.back().sql : QString();
     if (allLiteral) {
         // Literal search values: the subject is evaluated once (twice when NULL is searched).
-        const std::optional<DaySearch> days = daySearch(e, scope);
+        const std::optional<DaySearch> days = daySearch(e, args, pairsEnd, scope);
         QString simple = QStringLiteral("CASE ") + (days ? days->subject : subject.sql);
         bool anyPair = false;
         for (size_t i = 1; i < pairsEnd; i += 2) {
